@@ -1,0 +1,12 @@
+# Benchmarks are their own executables (Google Benchmark); tests never time anything.
+function(tessiva_add_benchmark name)
+    if(NOT TESSIVA_BUILD_BENCHMARKS)
+        return()
+    endif()
+    cmake_parse_arguments(B "JUCE" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+    if(B_JUCE)
+        tessiva_use_plugin_code(${name})
+    endif()
+endfunction()

@@ -1,0 +1,102 @@
+#include "engine.h"
+
+#include "../core/dsp_engine.h"
+#include "../core/sample_rate.h"
+
+#include <new>
+
+namespace
+{
+// The steps shared by engine_create, engine_prepare and engine_reset: filters
+// redesigned, processing and meter state cleared; parameters and rings kept.
+void resetState (DspEngine& e)
+{
+    e.meters.setResetValues();
+}
+
+// Acts on a pending meter-reset request at the start of a block.
+void applyMeterResetRequest (DspEngine& e)
+{
+    if (e.meterResetRequest.exchange (0, std::memory_order_acquire) == 0)
+        return;
+
+    e.meters.clipCount.store (0, std::memory_order_relaxed);
+    e.meters.store (kMeterMaxTruePeak, 0.0f);
+    e.meters.store (kMeterLufsI, -100.0f);
+    e.meters.store (kMeterLra, 0.0f);
+    e.meters.store (kMeterMaxM, -100.0f);
+    e.meters.store (kMeterMaxS, -100.0f);
+}
+} // namespace
+
+DspEngine* engine_create (float sampleRate, int32_t)
+{
+    auto* e = new (std::nothrow) DspEngine();
+    if (e == nullptr)
+        return nullptr;
+    e->fs = engine_sample_rate_rule (sampleRate);
+    resetState (*e);
+    return e;
+}
+
+void engine_destroy (DspEngine* engine)
+{
+    delete engine;
+}
+
+void engine_prepare (DspEngine* engine, float sampleRate, int32_t)
+{
+    if (engine == nullptr)
+        return;
+    engine->fs = engine_sample_rate_rule (sampleRate);
+    resetState (*engine);
+}
+
+void engine_reset (DspEngine* engine)
+{
+    if (engine != nullptr)
+        resetState (*engine);
+}
+
+void engine_process (DspEngine* engine, float* left, float* right,
+                     const float* refLeft, const float* refRight, uint64_t frames)
+{
+    if (engine == nullptr || left == nullptr || right == nullptr || frames == 0)
+        return;
+
+    applyMeterResetRequest (*engine);
+
+    engine->outputRing.write (left, right, frames);
+    if (refLeft != nullptr && refRight != nullptr)
+        engine->referenceRing.write (refLeft, refRight, frames);
+    else
+        engine->referenceRing.writeSilence (frames);
+}
+
+void engine_set_param (DspEngine* engine, uint32_t index, float value)
+{
+    if (engine != nullptr)
+        engine_params_store (engine->params, engine->fs, index, value);
+}
+
+void engine_get_meters (const DspEngine* engine, float* out)
+{
+    if (engine != nullptr && out != nullptr)
+        engine->meters.copyTo (out);
+}
+
+void engine_request_meter_reset (DspEngine* engine)
+{
+    if (engine != nullptr)
+        engine->meterResetRequest.store (1, std::memory_order_release);
+}
+
+uint64_t engine_capture_max_frames()
+{
+    return ENGINE_RING_FRAMES / 2;
+}
+
+uint64_t engine_ring_position (const DspEngine* engine)
+{
+    return engine != nullptr ? engine->outputRing.position() : 0;
+}

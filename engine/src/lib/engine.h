@@ -1,0 +1,68 @@
+// The analysis engine's whole public surface: plain functions over an opaque
+// handle. No function reports an error: a null handle or buffer makes it do
+// nothing (0 where it returns a value), out-of-range values are clamped and
+// non-finite ones ignored.
+#pragma once
+
+#include <cstdint>
+
+struct DspEngine;
+
+// Every history ring holds this many stereo frames; ring positions are frame
+// indices modulo this number.
+constexpr uint64_t ENGINE_RING_FRAMES = 524288;
+
+// Number of parameter indices understood by engine_set_param (0..34).
+constexpr uint32_t ENGINE_PARAM_COUNT = 35;
+
+// The meter record, in slot order; the field names are also the keys under
+// which the editor publishes them.
+struct MorvMeters
+{
+    float rmsL, rmsR, peakL, peakR, corr;
+    float refRms, refPeak, refCorr, refActive, refLowCorr, refLowSum;
+    float refLowBandSum[3];
+    float refLowBandLevel[3];
+    float matchGain;
+    float truePeakL, truePeakR, maxTruePeak;
+    float clips;
+    float lufsM, lufsS, lufsI, lra, maxM, maxS;
+};
+
+constexpr int MORV_METER_COUNT = 28;
+static_assert (sizeof (MorvMeters) == MORV_METER_COUNT * sizeof (float), "MorvMeters is 28 packed floats");
+
+// Slot numbers of the meter record.
+enum MorvMeterSlot : int
+{
+    kMeterRmsL = 0, kMeterRmsR = 1, kMeterPeakL = 2, kMeterPeakR = 3, kMeterCorr = 4,
+    kMeterRefRms = 5, kMeterRefPeak = 6, kMeterRefCorr = 7, kMeterRefActive = 8,
+    kMeterRefLowCorr = 9, kMeterRefLowSum = 10,
+    kMeterRefLowBandSum = 11,   // three slots: 11, 12, 13
+    kMeterRefLowBandLevel = 14, // three slots: 14, 15, 16
+    kMeterMatchGain = 17, kMeterTruePeakL = 18, kMeterTruePeakR = 19, kMeterMaxTruePeak = 20,
+    kMeterClips = 21, kMeterLufsM = 22, kMeterLufsS = 23, kMeterLufsI = 24, kMeterLra = 25,
+    kMeterMaxM = 26, kMeterMaxS = 27
+};
+
+DspEngine* engine_create (float sampleRate, int32_t maxBlockSize);
+void engine_destroy (DspEngine* engine);
+void engine_prepare (DspEngine* engine, float sampleRate, int32_t blockSize);
+void engine_reset (DspEngine* engine);
+
+// Processes one block in place. The block has a reference only when both
+// reference pointers are non-null.
+void engine_process (DspEngine* engine, float* left, float* right,
+                     const float* refLeft, const float* refRight, uint64_t frames);
+
+void engine_set_param (DspEngine* engine, uint32_t index, float value);
+
+// Copies the 28 meter slots (MorvMeters order) into out.
+void engine_get_meters (const DspEngine* engine, float* out);
+void engine_request_meter_reset (DspEngine* engine);
+
+// The longest window any capture reads: half of ENGINE_RING_FRAMES.
+uint64_t engine_capture_max_frames();
+
+// The output ring index at which the next processed frame will be stored.
+uint64_t engine_ring_position (const DspEngine* engine);

@@ -1,0 +1,4 @@
+#include "LiveBridge.h"
+
+LiveBridge::LiveBridge() = default;
+LiveBridge::~LiveBridge() = default;
