@@ -1,0 +1,2 @@
+// Page side of the plug-in's web-view protocol.
+export {};
