@@ -1,0 +1,63 @@
+"""Live.Device: a device in a track's or chain's device chain; racks hold chains."""
+
+from . import _runtime
+from ._runtime import LiveObject, Vector, readonly, settable
+
+
+class DeviceType(object):
+    undefined = 0
+    instrument = 1
+    audio_effect = 2
+    midi_effect = 4
+
+
+def _rack_only(device, member):
+    if not device._can_have_chains:
+        raise RuntimeError("%s is not available for this device" % member)
+
+
+class Device(LiveObject):
+    def __init__(self, name, class_name="", device_type=DeviceType.audio_effect, parameters=(),
+                 active=True, chains=None, return_chains=None):
+        LiveObject.__init__(self)
+        self._name = name
+        self._class_name = class_name
+        self._class_display_name = class_name
+        self._type = device_type
+        self._is_active = bool(active)
+        self._parameters = list(parameters)
+        for parameter in self._parameters:
+            parameter._owner = self
+        self._can_have_chains = chains is not None
+        self._chains = list(chains or [])
+        self._return_chains = list(return_chains or [])
+        self._owner = None
+
+    name = settable("name", _runtime.as_text)
+    class_name = readonly("class_name")
+    class_display_name = readonly("class_display_name")
+    type = readonly("type")
+    is_active = readonly("is_active")
+    can_have_chains = readonly("can_have_chains")
+
+    @property
+    def can_have_drum_pads(self):
+        return False
+
+    @property
+    def canonical_parent(self):
+        return self._owner
+
+    @property
+    def parameters(self):
+        return Vector(self._parameters)
+
+    @property
+    def chains(self):
+        _rack_only(self, "chains")
+        return Vector(self._chains)
+
+    @property
+    def return_chains(self):
+        _rack_only(self, "return_chains")
+        return Vector(self._return_chains)

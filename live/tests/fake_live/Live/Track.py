@@ -1,0 +1,170 @@
+"""Live.Track: MIDI, audio, group, return and master tracks. Members that do
+not apply to a kind of track raise RuntimeError, as Live's do."""
+
+from . import _runtime
+from ._runtime import LiveObject, Vector, readonly, settable
+from .ClipSlot import ClipSlot
+from .Device import DeviceType
+from .MixerDevice import MixerDevice
+
+KINDS = ("midi", "audio", "group", "return", "master")
+
+
+def _not_master(track, member):
+    if track._kind == "master":
+        raise RuntimeError("Main Track has no '%s' state!" % member.capitalize())
+
+
+def _armable(track, member):
+    if track._kind in ("master", "return"):
+        raise RuntimeError("Master and Return Tracks have no 'Arm' state!")
+    if track._kind == "group":
+        raise RuntimeError("Group Tracks have no 'Arm' state!")
+
+
+def _foldable(track, member):
+    if track._kind != "group":
+        raise RuntimeError("Track is not foldable")
+
+
+def _has_audio_output(track):
+    if track._kind != "midi":
+        return True
+    return any(d._type == DeviceType.instrument for d in track._devices)
+
+
+class Track(LiveObject):
+    def __init__(self, name, kind="midi", color=0x888888, devices=(), mixer=None, slots=8,
+                 group=None, folded=False, frozen=False):
+        LiveObject.__init__(self)
+        if kind not in KINDS:
+            raise ValueError("unknown track kind %r" % kind)
+        self._kind = kind
+        self._name = name
+        self._color = color
+        self._color_index = 0
+        self._mute = False
+        self._solo = False
+        self._arm = False
+        self._fold_state = bool(folded)
+        self._is_frozen = bool(frozen)
+        self._group_track = group
+        self._devices = list(devices)
+        for device in self._devices:
+            device._owner = self
+        self._mixer_device = mixer or MixerDevice(master=(kind == "master"))
+        has_slots = kind not in ("return", "master")
+        self._clip_slots = [ClipSlot(self) for _ in range(slots if has_slots else 0)]
+        self._arrangement_clips = []
+        self._meters = {"left": 0.0, "right": 0.0, "level": 0.0}
+
+    name = settable("name", _runtime.as_text)
+    color = settable("color", _runtime.as_int)
+    color_index = settable("color_index", _runtime.as_int)
+    mute = settable("mute", _runtime.as_bool, check=_not_master)
+    solo = settable("solo", _runtime.as_bool, check=_not_master)
+    arm = settable("arm", _runtime.as_bool, check=_armable)
+    fold_state = settable("fold_state", _runtime.as_bool, check=_foldable)
+    is_frozen = readonly("is_frozen")
+    mixer_device = readonly("mixer_device")
+
+    @property
+    def can_be_armed(self):
+        return self._kind in ("midi", "audio")
+
+    @property
+    def can_be_frozen(self):
+        return self._kind in ("midi", "audio")
+
+    @property
+    def has_midi_input(self):
+        return self._kind == "midi"
+
+    @property
+    def has_audio_input(self):
+        return self._kind == "audio"
+
+    @property
+    def has_midi_output(self):
+        return not _has_audio_output(self)
+
+    @property
+    def has_audio_output(self):
+        return _has_audio_output(self)
+
+    @property
+    def is_foldable(self):
+        return self._kind == "group"
+
+    @property
+    def is_grouped(self):
+        return self._group_track is not None
+
+    @property
+    def group_track(self):
+        return self._group_track
+
+    @property
+    def is_visible(self):
+        group = self._group_track
+        while group is not None:
+            if group._fold_state:
+                return False
+            group = group._group_track
+        return True
+
+    @property
+    def devices(self):
+        return Vector(self._devices)
+
+    @property
+    def clip_slots(self):
+        return Vector(self._clip_slots)
+
+    @property
+    def arrangement_clips(self):
+        if self._kind in ("return", "master", "group"):
+            return Vector([])
+        return Vector(sorted(self._arrangement_clips, key=lambda c: c._start_time))
+
+    def _meter(self, which):
+        if which != "level" and not _has_audio_output(self):
+            raise RuntimeError("Tracks with MIDI output have no 'output_meter_%s' property!" % which)
+        return self._meters[which]
+
+    @property
+    def output_meter_left(self):
+        return self._meter("left")
+
+    @property
+    def output_meter_right(self):
+        return self._meter("right")
+
+    @property
+    def output_meter_level(self):
+        return self._meter("level")
+
+    def stop_all_clips(self, Quantized=True):
+        for slot in self._clip_slots:
+            if slot._clip is not None:
+                object.__setattr__(slot._clip, "_is_playing", False)
+
+    def delete_device(self, index):
+        index = _runtime.as_int(index)
+        if not 0 <= index < len(self._devices):
+            raise RuntimeError("Invalid device index")
+        before = list(self._devices)
+        device = before[index]
+        after = before[:index] + before[index + 1:]
+        object.__setattr__(self, "_devices", after)
+        device._delete()
+
+        def undo():
+            object.__setattr__(self, "_devices", before)
+            device._restore()
+
+        def redo():
+            object.__setattr__(self, "_devices", after)
+            device._delete()
+
+        _runtime.changed("delete device", undo, redo)

@@ -1,0 +1,257 @@
+"""What every fake Live object shares: the main-thread guard, identity, read-only
+vectors, version switches and the undo journal of the open set.
+
+Live's object model may only be used on Live's main thread. The fake does not
+refuse other threads (Live would not either, it would corrupt itself); it
+records each such access as a violation, which the tests then fail on.
+"""
+
+import itertools
+import threading
+import traceback
+
+
+class Settings(object):
+    """Switches a fixture sets for the Live being imitated."""
+
+    def __init__(self):
+        self.version = (12, 1, 10)
+        self.pointers = True           # objects expose _live_ptr
+        self.note_extras = True        # MidiNoteSpecification takes probability and friends
+
+    def at_least(self, version):
+        return self.version >= tuple(version)
+
+
+settings = Settings()
+
+_main_ident = None
+_violations = []
+_violations_lock = threading.Lock()
+_pointers = itertools.count(0x7F3A10000000, 0x40)
+document = None  # the open set's Song, which keeps the undo journal
+
+
+def set_main_thread():
+    """The calling thread plays Live's main thread from now on."""
+    global _main_ident
+    _main_ident = threading.get_ident()
+
+
+def clear_main_thread():
+    global _main_ident
+    _main_ident = None
+
+
+def reset(version=(12, 1, 10), pointers=True, note_extras=True):
+    """A fresh Live: called by the host before it builds a set."""
+    global document
+    settings.version = tuple(version)
+    settings.pointers = pointers
+    settings.note_extras = note_extras
+    document = None
+    with _violations_lock:
+        del _violations[:]
+
+
+def violations():
+    with _violations_lock:
+        return list(_violations)
+
+
+def check_thread(obj, member):
+    if _main_ident is None or threading.get_ident() == _main_ident:
+        return
+    stack = "".join(traceback.format_stack(limit=8)[:-2])
+    with _violations_lock:
+        _violations.append({
+            "thread": threading.current_thread().name,
+            "object": type(obj).__name__,
+            "member": member,
+            "stack": stack,
+        })
+
+
+def new_pointer():
+    return next(_pointers)
+
+
+class LiveObject(object):
+    """Base of every object of Live's model.
+
+    Public members are guarded; names starting with an underscore are the
+    fake's own state (except _live_ptr, which is Live's)."""
+
+    def __init__(self):
+        object.__setattr__(self, "_ptr", new_pointer())
+        object.__setattr__(self, "_deleted", False)
+
+    def __getattribute__(self, name):
+        if name[0] != "_" or name == "_live_ptr":
+            check_thread(self, name)
+            if object.__getattribute__(self, "_deleted"):
+                raise RuntimeError("Object has been deleted")
+        return object.__getattribute__(self, name)
+
+    def __setattr__(self, name, value):
+        if name[0] != "_":
+            check_thread(self, name)
+            if object.__getattribute__(self, "_deleted"):
+                raise RuntimeError("Object has been deleted")
+        object.__setattr__(self, name, value)
+
+    @property
+    def _live_ptr(self):
+        if not settings.pointers:
+            raise AttributeError("'%s' object has no attribute '_live_ptr'" % type(self).__name__)
+        return self._ptr
+
+    # A kept wrapper of a deleted object compares equal to None.
+    def __eq__(self, other):
+        check_thread(self, "__eq__")
+        if other is None:
+            return self._deleted
+        if isinstance(other, LiveObject):
+            return self._ptr == other._ptr
+        return NotImplemented
+
+    def __ne__(self, other):
+        result = self.__eq__(other)
+        return result if result is NotImplemented else not result
+
+    def __hash__(self):
+        return hash(self._ptr)
+
+    def _delete(self):
+        object.__setattr__(self, "_deleted", True)
+
+    def _restore(self):
+        object.__setattr__(self, "_deleted", False)
+
+
+class Vector(object):
+    """Live's read-only list: len, iteration, in, bool, [int] (negative
+    indices count from the end) and [slice]."""
+
+    def __init__(self, items):
+        self._items = list(items)
+
+    def _check(self, member):
+        check_thread(self, member)
+
+    def __len__(self):
+        self._check("__len__")
+        return len(self._items)
+
+    def __iter__(self):
+        self._check("__iter__")
+        return iter(list(self._items))
+
+    def __contains__(self, item):
+        self._check("__contains__")
+        return any(item == x for x in self._items)
+
+    def __bool__(self):
+        self._check("__bool__")
+        return bool(self._items)
+
+    def __getitem__(self, index):
+        self._check("__getitem__")
+        if isinstance(index, slice):
+            return self._items[index]
+        return self._items[index]
+
+    def append(self, item):
+        pass  # does not change the set
+
+    def extend(self, items):
+        pass
+
+
+def member_since(version, prop):
+    """A member that Lives older than version lack (AttributeError there)."""
+
+    def get(self):
+        if not settings.at_least(version):
+            raise AttributeError("'%s' object has no attribute (needs Live %s)"
+                                 % (type(self).__name__, ".".join(map(str, version))))
+        return prop.__get__(self, type(self))
+
+    def put(self, value):
+        if not settings.at_least(version):
+            raise AttributeError("'%s' object has no attribute (needs Live %s)"
+                                 % (type(self).__name__, ".".join(map(str, version))))
+        prop.__set__(self, value)
+
+    return property(get, put if prop.fset is not None else None)
+
+
+def changed(text, undo, redo):
+    """A change to the set, for its undo history."""
+    if document is not None:
+        document._record_change(text, undo, redo)
+
+
+def settable(attr, convert=None, check=None):
+    """A read-write property kept in self._<attr>, recorded in the undo journal.
+    check(self) raises when the member does not apply to this object."""
+    key = "_" + attr
+
+    def get(self):
+        if check is not None:
+            check(self, attr)
+        return getattr(self, key)
+
+    def put(self, value):
+        if check is not None:
+            check(self, attr)
+        if convert is not None:
+            value = convert(value)
+        old = getattr(self, key)
+        if old == value:
+            return
+        object.__setattr__(self, key, value)
+        changed("%s.%s" % (type(self).__name__, attr),
+                lambda: object.__setattr__(self, key, old),
+                lambda: object.__setattr__(self, key, value))
+
+    return property(get, put)
+
+
+def readonly(attr, check=None):
+    key = "_" + attr
+
+    def get(self):
+        if check is not None:
+            check(self, attr)
+        return getattr(self, key)
+
+    return property(get)
+
+
+def as_bool(value):
+    if not isinstance(value, (bool, int, float)):
+        raise TypeError("Python argument types did not match C++ signature: expected bool, got %s"
+                        % type(value).__name__)
+    return bool(value)
+
+
+def as_float(value):
+    if not isinstance(value, (int, float)):
+        raise TypeError("Python argument types did not match C++ signature: expected float, got %s"
+                        % type(value).__name__)
+    return float(value)
+
+
+def as_int(value):
+    if not isinstance(value, int):
+        raise TypeError("Python argument types did not match C++ signature: expected int, got %s"
+                        % type(value).__name__)
+    return int(value)
+
+
+def as_text(value):
+    if not isinstance(value, str):
+        raise TypeError("Python argument types did not match C++ signature: expected str, got %s"
+                        % type(value).__name__)
+    return value

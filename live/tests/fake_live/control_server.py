@@ -1,0 +1,172 @@
+"""The fake Live's control port: what a user would do in Live while the script
+runs (open a dialog, rename, add, move or delete tracks), what Live itself
+does (meters, unloading and reloading the script), and what tests read.
+
+One JSON object per line in, one per line out. Ops (other keys are the op's):
+
+| op | keys | does | answers |
+|---|---|---|---|
+| status | | | loaded, blocked, script_port |
+| block | seconds (until unblock) | a modal dialog: no ticks, no scheduled messages | |
+| unblock | | closes it | |
+| tracks | | | tracks: names in order |
+| rename_track | index, name | the user renames a track | |
+| add_track | index (-1), name, kind ("midi", "audio") | the user adds a track | index |
+| move_track | from, to | the user drags a track | |
+| delete_track | index | the user deletes a track | |
+| set_meters | track_index (-1 master) or return_index; left, right, level | output meters | |
+| unload | | Live unloads the script (disconnect) | |
+| reload | | unloads it and loads it again from its folder | |
+| journal | | | journal: [[event, text]]; undo_steps |
+| log | | | log, status: lines of every instance so far |
+| violations | | | violations: [{thread, object, member, stack}] |
+| quit | | ends the program | |
+
+Ops that touch the set run on Live's main thread; while a dialog blocks it
+they wait, and fail after 10 s.
+"""
+
+import json
+import socket
+import threading
+
+
+def _track_at(song, message):
+    if message.get("return_index") is not None:
+        return song._return_tracks[int(message["return_index"])]
+    index = int(message.get("track_index", 0))
+    return song._master_track if index == -1 else song._tracks[index]
+
+
+def _rename(song, message):
+    song.tracks[int(message["index"])].name = str(message["name"])
+    return {}
+
+
+def _add(song, message):
+    index = int(message.get("index", -1))
+    kind = message.get("kind", "midi")
+    track = song.create_audio_track(index) if kind == "audio" else song.create_midi_track(index)
+    if message.get("name"):
+        track.name = str(message["name"])
+    return {"index": list(song.tracks).index(track)}
+
+
+def _move(song, message):
+    song._move_track(int(message["from"]), int(message["to"]))
+    return {}
+
+
+def _delete(song, message):
+    song.delete_track(int(message["index"]))
+    return {}
+
+
+def _meters(song, message):
+    track = _track_at(song, message)
+    for key in ("left", "right", "level"):
+        if key in message:
+            track._meters[key] = float(message[key])
+    return {}
+
+
+def _tracks(song, message):
+    return {"tracks": [track.name for track in song.tracks]}
+
+
+def _journal(song, message):
+    return {"journal": [list(entry) for entry in song._journal],
+            "undo_steps": len(song._history)}
+
+
+SET_OPS = {
+    "tracks": _tracks,
+    "rename_track": _rename,
+    "add_track": _add,
+    "move_track": _move,
+    "delete_track": _delete,
+    "set_meters": _meters,
+    "journal": _journal,
+}
+
+
+class ControlServer(object):
+    def __init__(self, host, port=0):
+        self.host = host
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", port))
+        self.listener.listen(5)
+        self.port = self.listener.getsockname()[1]
+        self.connections = []
+        self.thread = threading.Thread(target=self._accept, name="control accept", daemon=True)
+        self.thread.start()
+
+    def close(self):
+        for sock in [self.listener] + list(self.connections):
+            try:
+                sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            sock.close()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+            threading.Thread(target=self._serve, args=(connection,), name="control client",
+                             daemon=True).start()
+
+    def _serve(self, connection):
+        reader = connection.makefile("r", encoding="utf-8", newline="\n")
+        try:
+            for line in reader:
+                if not line.strip():
+                    continue
+                try:
+                    reply = self.perform(json.loads(line))
+                    reply["ok"] = True
+                except Exception as error:
+                    reply = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
+                connection.sendall((json.dumps(reply) + "\n").encode("utf-8"))
+                if reply.get("quitting"):
+                    self.host.stop()
+        except OSError:
+            pass
+        finally:
+            try:
+                self.connections.remove(connection)
+            except ValueError:
+                pass
+            connection.close()
+
+    def perform(self, message):
+        host = self.host
+        op = message.get("op")
+        if op in SET_OPS:
+            return host.call(lambda: SET_OPS[op](host.song, message))
+        if op == "status":
+            return {"loaded": host.instance is not None, "blocked": host.blocked,
+                    "script_port": host.script_port}
+        if op == "block":
+            host.block(message.get("seconds"))
+            return {}
+        if op == "unblock":
+            host.unblock()
+            return {}
+        if op == "unload":
+            host.call(host.unload_script)
+            return {}
+        if op == "reload":
+            host.call(host.reload_script)
+            return {}
+        if op == "log":
+            return {"log": host.log_lines(), "status": host.status_lines()}
+        if op == "violations":
+            return {"violations": host.violations()}
+        if op == "quit":
+            return {"quitting": True}  # stopped once this answer is out
+        raise ValueError("unknown op %r" % (op,))

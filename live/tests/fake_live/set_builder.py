@@ -1,0 +1,106 @@
+"""Builds a fake Live set from a JSON fixture (see sets/basic.json).
+
+A fixture: live_version ("12.1.10"), pointers (true: objects have _live_ptr),
+note_extras (true), tempo, signature [numerator, denominator], scenes (a list
+of {name, tempo, signature}, default 8 empty ones), tracks, returns, master.
+A track: name, kind ("midi", "audio" or "group"), color, mute, solo, arm,
+volume, pan, sends, crossfade ("A", "none", "B"), group (the name of a group
+listed before it), folded, frozen, devices, clips [{slot, name, length}],
+arrangement_clips [{start, length, name}], meters {left, right, level}.
+A device: name, class_name, type ("instrument", "audio_effect",
+"midi_effect"), active, parameters, chains [{name, devices, mute, solo}].
+A parameter: name, value, min, max, curve, unit, items, enabled.
+"""
+
+import Live
+from Live import _runtime
+from Live.Chain import Chain
+from Live.Clip import Clip
+from Live.Device import Device, DeviceType
+from Live.DeviceParameter import DeviceParameter
+from Live.MixerDevice import MixerDevice
+from Live.Scene import Scene
+from Live.Song import Song
+from Live.Track import Track
+
+_DEVICE_TYPES = {"instrument": DeviceType.instrument, "audio_effect": DeviceType.audio_effect,
+                 "midi_effect": DeviceType.midi_effect, "other": DeviceType.undefined}
+_CROSSFADE = {"a": 0, "none": 1, "b": 2}
+
+
+def parse_version(text):
+    parts = [int(p) for p in str(text).split(".")]
+    return tuple((parts + [0, 0, 0])[:3])
+
+
+def build_parameter(spec):
+    return DeviceParameter(spec["name"], spec.get("value", 0.0), spec.get("min", 0.0),
+                           spec.get("max", 1.0), curve=spec.get("curve", "linear"),
+                           unit=spec.get("unit", ""), items=spec.get("items"),
+                           quantized=spec.get("quantized"), enabled=spec.get("enabled", True))
+
+
+def build_device(spec):
+    parameters = spec.get("parameters")
+    if parameters is None:
+        parameters = [{"name": "Device On", "value": 1.0, "curve": "items", "items": ["Off", "On"]}]
+    chains = None
+    if "chains" in spec:
+        chains = [Chain(c.get("name", "Chain"), [build_device(d) for d in c.get("devices", [])],
+                        mute=c.get("mute", False), solo=c.get("solo", False))
+                  for c in spec["chains"]]
+    return Device(spec["name"], spec.get("class_name", ""),
+                  _DEVICE_TYPES[spec.get("type", "audio_effect")],
+                  [build_parameter(p) for p in parameters], active=spec.get("active", True),
+                  chains=chains)
+
+
+def build_track(spec, kind, returns, scenes, groups):
+    mixer = MixerDevice(master=(kind == "master"), volume=spec.get("volume", 0.85),
+                        pan=spec.get("pan", 0.0),
+                        sends=spec.get("sends", [0.0] * returns) if kind != "master" else (),
+                        crossfade=_CROSSFADE[str(spec.get("crossfade", "none")).lower()])
+    group = groups[spec["group"]] if spec.get("group") else None
+    track = Track(spec.get("name", kind), kind=kind, color=spec.get("color", 0x888888),
+                  devices=[build_device(d) for d in spec.get("devices", [])], mixer=mixer,
+                  slots=scenes, group=group, folded=spec.get("folded", False),
+                  frozen=spec.get("frozen", False))
+    track._mute = bool(spec.get("mute", False))
+    track._solo = bool(spec.get("solo", False))
+    track._arm = bool(spec.get("arm", False))
+    track._meters.update(spec.get("meters", {}))
+    for clip in spec.get("clips", []):
+        made = Clip(clip.get("name", ""), clip.get("length", 4.0), midi=(kind == "midi"))
+        track._clip_slots[clip.get("slot", 0)]._clip = made
+    for clip in spec.get("arrangement_clips", []):
+        track._arrangement_clips.append(
+            Clip(clip.get("name", ""), clip.get("length", 4.0), midi=clip.get("midi", kind == "midi"),
+                 start_time=clip.get("start", 0.0), arrangement=True, looping=False))
+    return track
+
+
+def build_song(fixture):
+    """Resets the fake Live to the fixture's version and builds its set. Call
+    it on the thread that plays Live's main thread."""
+    _runtime.reset(version=parse_version(fixture.get("live_version", "12.1.10")),
+                   pointers=fixture.get("pointers", True),
+                   note_extras=fixture.get("note_extras", True))
+    scene_specs = fixture.get("scenes", [{} for _ in range(8)])
+    scenes = [Scene(s.get("name", ""), tempo=s.get("tempo"), signature=s.get("signature"))
+              for s in scene_specs]
+    returns = len(fixture.get("returns", []))
+    groups = {}
+    tracks = []
+    for spec in fixture.get("tracks", [{"name": "1-MIDI"}]):
+        track = build_track(spec, spec.get("kind", "midi"), returns, len(scenes), groups)
+        if track._kind == "group":
+            groups[track._name] = track
+        tracks.append(track)
+    return_tracks = [build_track(s, "return", returns, 0, groups)
+                     for s in fixture.get("returns", [])]
+    master = build_track(fixture.get("master", {"name": "Main"}), "master", 0, 0, groups)
+    song = Song(tracks, return_tracks, master, scenes, tempo=fixture.get("tempo", 120.0),
+                signature=fixture.get("signature", (4, 4)))
+    _runtime.document = song
+    Live.Application._open(song)
+    return song

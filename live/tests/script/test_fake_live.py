@@ -1,0 +1,128 @@
+"""The fake Live keeps to Live's documented behaviour, since the script is
+judged against it: vectors, identity, refusals, the framework's scheduling,
+the undo journal and the record of off-thread use."""
+
+import threading
+import unittest
+
+from harness import FAKE_LIVE_DIR, basic_set  # noqa: F401 (puts the fake on the path)
+
+import Live
+import set_builder
+from Live import _runtime
+from _Framework.ControlSurface import ControlSurface
+
+
+class _CInstance(object):
+    def __init__(self, song):
+        self._song = song
+        self.log = []
+
+    def song(self):
+        return self._song
+
+    def log_message(self, text):
+        self.log.append(text)
+
+    def show_message(self, text):
+        pass
+
+
+class FakeLiveTest(unittest.TestCase):
+
+    def open(self, **changes):
+        _runtime.set_main_thread()
+        self.addCleanup(_runtime.clear_main_thread)
+        self.song = set_builder.build_song(basic_set(**changes))
+        return self.song
+
+    def test_vectors_count_negative_indices_from_the_end_never_to_the_master(self):
+        song = self.open()
+        self.assertEqual("Keys", song.tracks[-1].name)
+        self.assertEqual("Main", song.master_track.name)
+        with self.assertRaises(IndexError):
+            song.tracks[4]
+        self.assertEqual(["Bass", "Keys"], [t.name for t in song.tracks[2:]])
+
+    def test_a_deleted_track_equals_none_and_refuses_use(self):
+        song = self.open()
+        kept = song.tracks[3]
+        song.delete_track(3)
+        self.assertTrue(kept == None)  # noqa: E711 (Live's own test of a kept wrapper)
+        with self.assertRaises(RuntimeError):
+            kept.name
+        self.assertFalse(song.tracks[0] == None)  # noqa: E711
+
+    def test_members_that_do_not_apply_raise_runtime_errors(self):
+        song = self.open()
+        for read in (lambda: song.master_track.mute,
+                     lambda: song.return_tracks[0].arm,
+                     lambda: song.master_track.mixer_device.crossfade_assign,
+                     lambda: song.tracks[3].output_meter_left,  # MIDI out, no instrument
+                     lambda: song.tracks[2].devices[0].chains):  # not a rack
+            with self.assertRaises(RuntimeError):
+                read()
+        self.assertEqual(0.5, song.tracks[1].output_meter_left)
+
+    def test_the_undo_journal_groups_a_step_and_undo_reverts_it(self):
+        song = self.open()
+        song.begin_undo_step()
+        song.tracks[0].name = "One"
+        song.tempo = 90
+        song.end_undo_step()
+        song.tracks[1].name = "Two"  # outside a step: a step of its own
+        self.assertEqual(2, len(song._history))
+        self.assertEqual([("begin",), ("change", "Track.name"), ("change", "Song.tempo"),
+                          ("end",), ("change", "Track.name")], song._journal)
+        song.undo()
+        song.undo()
+        self.assertEqual(("Drums", "Kick", 120.0),
+                         (song.tracks[0].name, song.tracks[1].name, song.tempo))
+        self.assertFalse(song.can_undo)
+        self.assertTrue(song.can_redo)
+
+    def test_scheduled_messages_count_display_ticks(self):
+        song = self.open(live_version="12.0.5")
+        surface = ControlSurface(_CInstance(song))
+        calls = []
+        surface.schedule_message(0, lambda *args: calls.append(("now", args)), 0)
+        surface.schedule_message(2, lambda *args: calls.append(("later", args)), "x")
+        surface.update_display()
+        self.assertEqual([("now", ())], calls)  # a falsy parameter is not passed
+        surface.update_display()
+        self.assertEqual([("now", ()), ("later", ("x",))], calls)
+
+    def test_live_11_refuses_a_delay_of_zero_ticks(self):
+        song = self.open(live_version="11.3.42")
+        surface = ControlSurface(_CInstance(song))
+        with self.assertRaises(AssertionError):
+            surface.schedule_message(0, lambda: None)
+        surface.schedule_message(1, lambda: None)
+
+    def test_use_off_the_main_thread_is_recorded(self):
+        song = self.open()
+        self.addCleanup(_runtime.reset)
+        worker = threading.Thread(target=lambda: song.tracks[0].name, name="socket thread")
+        worker.start()
+        worker.join()
+        found = _runtime.violations()
+        self.assertEqual([("socket thread", "Song", "tracks"),
+                          ("socket thread", "Vector", "__getitem__"),
+                          ("socket thread", "Track", "name")],
+                         [(v["thread"], v["object"], v["member"]) for v in found])
+
+    def test_version_switches(self):
+        self.open(live_version="11.0.0")
+        application = Live.Application.get_application()
+        self.assertEqual((11, 0, 0), (application.get_major_version(),
+                                      application.get_minor_version(),
+                                      application.get_bugfix_version()))
+        with self.assertRaises(AttributeError):
+            application.get_version_string()
+        self.open(live_version="12.1.10", pointers=False)
+        with self.assertRaises(AttributeError):
+            self.song.tracks[0]._live_ptr
+
+
+if __name__ == "__main__":
+    unittest.main()
