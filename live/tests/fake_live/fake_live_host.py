@@ -285,22 +285,21 @@ class FakeLiveHost(object):
 
     # -- What tests read ---------------------------------------------------
 
-    def log_lines(self):
-        """Every log line of every instance loaded so far, oldest first."""
+    def _lines(self, which):
         lines = []
-        for log, _ in self._logs:
-            lines.extend(log)
+        for kept in self._logs:
+            lines.extend(kept[which])
         if self.instance is not None and self.c_instance is not None:
-            lines.extend(self.c_instance.lines()[0])
+            lines.extend(self.c_instance.lines()[which])
         return lines
 
+    def log_lines(self):
+        """Every log line of every instance loaded so far, oldest first."""
+        return self._lines(0)
+
     def status_lines(self):
-        lines = []
-        for _, status in self._logs:
-            lines.extend(status)
-        if self.instance is not None and self.c_instance is not None:
-            lines.extend(self.c_instance.lines()[1])
-        return lines
+        """Every status-bar text so far, oldest first."""
+        return self._lines(1)
 
     @staticmethod
     def violations():

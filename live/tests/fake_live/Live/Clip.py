@@ -148,22 +148,21 @@ class Clip(LiveObject):
                       if from_pitch <= n._pitch < from_pitch + pitch_span
                       and from_time <= n._start_time < from_time + time_span)
 
+    def _replace_notes(self, after, text):
+        before = list(self._notes)
+        object.__setattr__(self, "_notes", after)
+        _runtime.changed(text, lambda: object.__setattr__(self, "_notes", before),
+                         lambda: object.__setattr__(self, "_notes", after))
+
     def add_new_notes(self, specs):
         _midi_only(self, "add_new_notes")
         added = [MidiNote(spec) for spec in specs]
-        before = list(self._notes)
-        after = before + added
-        object.__setattr__(self, "_notes", after)
-        _runtime.changed("add notes", lambda: object.__setattr__(self, "_notes", before),
-                         lambda: object.__setattr__(self, "_notes", after))
+        self._replace_notes(self._notes + added, "add notes")
         return Vector(n._note_id for n in added)
 
     def remove_notes_extended(self, from_pitch, pitch_span, from_time, time_span):
         _midi_only(self, "remove_notes_extended")
-        before = list(self._notes)
-        after = [n for n in before
-                 if not (from_pitch <= n._pitch < from_pitch + pitch_span
-                         and from_time <= n._start_time < from_time + time_span)]
-        object.__setattr__(self, "_notes", after)
-        _runtime.changed("remove notes", lambda: object.__setattr__(self, "_notes", before),
-                         lambda: object.__setattr__(self, "_notes", after))
+        self._replace_notes([n for n in self._notes
+                             if not (from_pitch <= n._pitch < from_pitch + pitch_span
+                                     and from_time <= n._start_time < from_time + time_span)],
+                            "remove notes")

@@ -29,27 +29,16 @@ class ClipSlot(LiveObject):
 
     def _put(self, clip):
         old = self._clip
-        object.__setattr__(self, "_clip", clip)
-        if clip is not None:
-            clip._restore()
-        if old is not None:
-            old._delete()
 
-        def undo():
-            object.__setattr__(self, "_clip", old)
-            if old is not None:
-                old._restore()
-            if clip is not None:
-                clip._delete()
+        def show(shown, hidden):
+            object.__setattr__(self, "_clip", shown)
+            if shown is not None:
+                shown._restore()
+            if hidden is not None:
+                hidden._delete()
 
-        def redo():
-            object.__setattr__(self, "_clip", clip)
-            if clip is not None:
-                clip._restore()
-            if old is not None:
-                old._delete()
-
-        _runtime.changed("clip slot", undo, redo)
+        show(clip, old)
+        _runtime.changed("clip slot", lambda: show(old, clip), lambda: show(clip, old))
 
     def create_clip(self, length):
         length = _runtime.as_float(length)
