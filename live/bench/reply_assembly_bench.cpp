@@ -2,7 +2,7 @@
 // against one parse of the whole text (the least any reader must spend).
 // Assembly should cost a constant factor over that parse at every size.
 // For contrast, decoding and testing the whole buffer after every piece
-// grows with the square of the size; it runs for the two smaller sizes only.
+// grows with the square of the size: it shows at 10 MB.
 #include "ReplyAssembler.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +82,6 @@ void reparseAfterEveryPiece (benchmark::State& state)
 
 BENCHMARK (assembleInPieces)->Arg (10 << 10)->Arg (1 << 20)->Arg (10 << 20)->Unit (benchmark::kMicrosecond);
 BENCHMARK (parseWholeText)->Arg (10 << 10)->Arg (1 << 20)->Arg (10 << 20)->Unit (benchmark::kMicrosecond);
-BENCHMARK (reparseAfterEveryPiece)->Arg (10 << 10)->Arg (1 << 20)->Unit (benchmark::kMicrosecond);
+BENCHMARK (reparseAfterEveryPiece)->Arg (10 << 10)->Arg (1 << 20)->Arg (10 << 20)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
