@@ -1,0 +1,125 @@
+#include "ReplyAssembler.h"
+
+namespace
+{
+bool isJsonWhiteSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+} // namespace
+
+void ReplyAssembler::reset()
+{
+    buffer.clear();
+    scanned = valueStart = valueEnd = 0;
+    depth = 0;
+    started = inString = escaped = false;
+    progress = Progress::incomplete;
+}
+
+ReplyAssembler::Progress ReplyAssembler::append (const char* data, size_t numBytes)
+{
+    if (progress == Progress::malformed || progress == Progress::tooLarge)
+        return progress;
+
+    buffer.append (data, numBytes);
+
+    if (progress == Progress::incomplete)
+    {
+        progress = scan();
+        if (progress == Progress::incomplete && buffer.size() > maxReplyBytes)
+            progress = Progress::tooLarge;
+    }
+    return progress;
+}
+
+ReplyAssembler::Progress ReplyAssembler::scan()
+{
+    // Structural characters are ASCII and never occur inside a UTF-8 sequence,
+    // so the bytes can be followed without decoding them.
+    const auto size = buffer.size();
+    for (; scanned < size; ++scanned)
+    {
+        const char c = buffer[scanned];
+
+        if (! started)
+        {
+            if (isJsonWhiteSpace (c))
+                continue;
+
+            // A reply is an object; an array or a string can be framed too and
+            // is answered as "not a reply object". Anything else has no end
+            // that could be found.
+            if (c != '{' && c != '[' && c != '"')
+                return Progress::malformed;
+
+            started = true;
+            valueStart = scanned;
+            if (c == '"')
+                inString = true;
+            else
+                depth = 1;
+            continue;
+        }
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+            {
+                inString = false;
+                if (depth == 0)
+                {
+                    valueEnd = ++scanned;
+                    return Progress::complete;
+                }
+            }
+            continue;
+        }
+
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+        {
+            valueEnd = ++scanned;
+            return Progress::complete;
+        }
+    }
+    return Progress::incomplete;
+}
+
+bool ReplyAssembler::hasTrailingBytes() const
+{
+    if (progress != Progress::complete)
+        return false;
+
+    for (size_t i = valueEnd; i < buffer.size(); ++i)
+        if (! isJsonWhiteSpace (buffer[i]))
+            return true;
+    return false;
+}
+
+bool ReplyAssembler::parse (juce::var& result) const
+{
+    result = juce::var();
+    if (progress != Progress::complete)
+        return false;
+
+    const char* text = buffer.data() + valueStart;
+    const auto length = (int) (valueEnd - valueStart);
+    if (! juce::CharPointer_UTF8::isValidString (text, length))
+        return false;
+
+    const auto decoded = juce::String::fromUTF8 (text, length);
+    if (*text == '"')
+    {
+        auto cursor = decoded.getCharPointer();
+        return juce::JSON::parseQuotedString (cursor, result).wasOk();
+    }
+    return juce::JSON::parse (decoded, result).wasOk();
+}
