@@ -33,7 +33,11 @@ beforeEach(async () => {
     if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  // A request cut short because the test navigates on is not the page's fault.
+  page.on('requestfailed', (request) => {
+    const reason = request.failure()?.errorText ?? '';
+    if (reason !== 'net::ERR_ABORTED') problems.push(`failed: ${request.url()} ${reason}`);
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
   });
@@ -55,7 +59,8 @@ async function open(query = '') {
 const panel = (id) => page.locator(`#wks-panel-${id}`);
 const selectedTab = () => page.locator('[role="tab"][aria-selected="true"]').textContent();
 
-// Holds back the page's requests for one file; the answer lets them go.
+// Holds back the page's requests for one file until the answer is called;
+// the route goes with the page.
 async function holdRequests(pattern) {
   let release;
   const held = new Promise((resolve) => { release = resolve; });
@@ -63,10 +68,7 @@ async function holdRequests(pattern) {
     await held;
     await route.continue();
   });
-  return async () => {
-    release();
-    await page.unroute(pattern);
-  };
+  return release;
 }
 
 function isNavy([r, g, b], tolerance = 6) {
@@ -144,7 +146,7 @@ describe('the page shell in chromium', () => {
     const frame = decodePng(Buffer.from(data, 'base64'));
     const samples = [[0, 0], [frame.width - 1, frame.height - 1], [frame.width >> 1, frame.height >> 1], [40, frame.height - 40]];
     for (const [x, y] of samples) expect(isNavy(frame.pixel(x, y)), `pixel ${x},${y} is ${frame.pixel(x, y)}`).toBe(true);
-    await release();
+    release();
     await page.locator('.app').waitFor();
   });
 
@@ -154,7 +156,7 @@ describe('the page shell in chromium', () => {
     await page.waitForFunction(() => document.body !== null);
     const colours = await page.evaluate(() => [document.documentElement, document.body].map((e) => getComputedStyle(e).backgroundColor));
     expect(colours).toEqual(['rgb(11, 16, 51)', 'rgb(11, 16, 51)']);
-    await release();
+    release();
     await page.locator('.app').waitFor();
   });
 
