@@ -1,0 +1,79 @@
+// The page's root: header, the four tab panels and the short-lived messages.
+// It owns the page-wide state and the timers that poll the native side.
+import { useCallback, useEffect, useState } from 'react';
+import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
+import { isInsidePlugin } from '../bridge/nativeBridge.js';
+import { metersStore, spectrumStore } from '../bridge/stores.js';
+import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { applyTheme, initialTheme } from '../themes/themes.js';
+import { Header } from './Header.jsx';
+import { initialTab, rememberTab } from './tabs.js';
+import { TabPanels } from './TabPanels.jsx';
+import { MessageArea } from './Toast.jsx';
+import { useDebugReport } from './useDebugReport.js';
+import { useLiveStatus } from './useLiveStatus.js';
+import { useToast } from './useToast.js';
+
+const publishMeters = (record) => metersStore.set(record);
+const publishSpectrum = (record) => spectrumStore.set(record);
+
+export function App() {
+  const [theme] = useState(initialTheme);
+  const [tab, setTab] = useState(initialTab);
+  // Read once, for the settings dialog (version, format, host) and the Live
+  // link dialog (this instance's name), which take them as they arrive.
+  const [info, setInfo] = useState(null);
+  const [self, setSelf] = useState(null);
+  // The Live link dialog opens from the pill; until then the slow pace holds.
+  const [liveOpen] = useState(false);
+  const [liveStatus] = useLiveStatus(liveOpen);
+  const [question, setQuestion] = useState(null);
+  const { toast, clearToast } = useToast();
+
+  useEffect(() => applyTheme(theme), [theme]);
+  useMetersEvents(publishMeters);
+  useSpectrumEvents(publishSpectrum);
+
+  useEffect(() => {
+    let gone = false;
+    fetchInfo().then((answer) => !gone && setInfo(answer));
+    fetchPeers().then((answer) => !gone && answer && setSelf(answer.self));
+    traceLine('page ready');
+    return () => {
+      gone = true;
+    };
+  }, []);
+
+  // In the browser preview the sample Live set always counts as connected.
+  const connected = liveStatus?.connected === true || !isInsidePlugin();
+  const { note: debugNote } = useDebugReport(() => ({
+    theme,
+    target: null,
+    harmony: null,
+    liveConnected: connected,
+    tracks: 0,
+    assistant: false,
+  }));
+
+  const chooseTab = useCallback((id) => {
+    setTab(id);
+    rememberTab(id);
+  }, []);
+
+  return (
+    <div className="app">
+      <Header
+        tab={tab}
+        onTab={chooseTab}
+        liveStatus={liveStatus}
+        targetLabel=""
+        destination="no slot picked"
+        debugNote={debugNote}
+      />
+      <main className="main main--tessiva main--tabs main--one">
+        <TabPanels active={tab} />
+      </main>
+      <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
+    </div>
+  );
+}
