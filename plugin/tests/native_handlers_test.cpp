@@ -1,8 +1,7 @@
 // The native functions as the page calls them: through the table, with JSON
 // arguments, counting the answers.
 #include "PeerRegistry.h"
-#include "TessivaAudioProcessor.h"
-#include "native/NativeFunctionTable.h"
+#include "native_bench.h"
 #include "native/PeerList.h"
 #include "native/PendingCompletion.h"
 #include "state/InstanceName.h"
@@ -31,29 +30,8 @@ juce::String keysOf (const juce::var& object)
     return keys.joinIntoString (",");
 }
 
-struct Native : ::testing::Test
+struct Native : ::testing::Test, NativeBench
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<TessivaAudioProcessor> processor = std::make_unique<TessivaAudioProcessor>();
-    ScopeSettings scope;
-    AnalyserSettings analyser;
-    AnalyserRequests requests;
-    PeerCache peers;
-    KeyCaptureRequest keyCapture;
-    juce::StringArray trace;
-    NativeCoreContext context { *processor, scope, analyser, requests, peers, keyCapture,
-                                [this] (const juce::String& line) { trace.add (line); } };
-    std::vector<NativeFunctionEntry> table = native::makeNativeFunctionTable (context);
-
-    std::vector<juce::var> answersOf (const juce::String& name, const juce::Array<juce::var>& args)
-    {
-        std::vector<juce::var> answers;
-        for (const auto& entry : table)
-            if (entry.name == name)
-                entry.function (args, [&answers] (const juce::var& v) { answers.push_back (v); });
-        return answers;
-    }
-
     // The one answer of a call with no argument, or with the given JSON as its first.
     juce::var call (const juce::String& name, const char* firstArgument = nullptr)
     {
@@ -152,13 +130,7 @@ TEST_F (Native, SetScopeClampsAndConverts)
         { R"({"trigger": "yes"})", "trigger", 1 },
     };
     for (const auto& c : cases)
-    {
-        ScopeSettings fresh;
-        std::vector<juce::var> answers;
-        native::handleSetScope ({ json (c.options) }, [&answers] (const juce::var& v) { answers.push_back (v); }, fresh, 48000.0);
-        ASSERT_EQ (answers.size(), 1u);
-        EXPECT_DOUBLE_EQ ((double) answers[0][c.key], c.stored) << c.options;
-    }
+        EXPECT_DOUBLE_EQ ((double) call ("tessivaSetScope", c.options)[c.key], c.stored) << c.options;
 }
 
 TEST_F (Native, SetScopeAnswersTheStoredValuesAndTheLongestWindow)
@@ -206,22 +178,14 @@ TEST_F (Native, SetAnalyserClampsAndEchoesItsSettings)
         { R"({"showRef": false})", "showRef", 0 },
     };
     for (const auto& c : cases)
-    {
-        AnalyserSettings fresh;
-        AnalyserRequests freshRequests;
-        std::vector<juce::var> answers;
-        native::handleSetAnalyser ({ json (c.options) }, [&answers] (const juce::var& v) { answers.push_back (v); },
-                                   fresh, freshRequests);
-        ASSERT_EQ (answers.size(), 1u);
-        EXPECT_DOUBLE_EQ ((double) answers[0][c.key], c.stored) << c.options;
-    }
+        EXPECT_DOUBLE_EQ ((double) call ("tessivaSetAnalyser", c.options)[c.key], c.stored) << c.options;
 
     const auto answer = call ("tessivaSetAnalyser", R"({"showPeers": false, "crowd": false, "space": false})");
     EXPECT_EQ (keysOf (answer), "block,channel,refreshMs,avg,maxMode,slope,smoothing,showRef");
     EXPECT_FALSE (analyser.showPeers.load());
     EXPECT_FALSE (analyser.crowd.load());
     EXPECT_FALSE (analyser.space.load());
-    EXPECT_EQ (analyser.block.load(), 8192) << "keys not given stay";
+    EXPECT_EQ ((int) answer["block"], 4096) << "keys not given stay";
 }
 
 TEST_F (Native, SetAnalyserPeerFilterOverlaysAndRequests)

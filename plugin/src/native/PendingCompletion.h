@@ -17,8 +17,8 @@ class PendingCompletion
 public:
     PendingCompletion() = default;
 
-    PendingCompletion (ComponentType* owner, NativeFunctionCompletion completion)
-        : owner (owner), call (std::make_shared<Call> (std::move (completion)))
+    PendingCompletion (ComponentType* component, NativeFunctionCompletion completion)
+        : owner (component), call (std::make_shared<Call> (std::move (completion)))
     {
     }
 
