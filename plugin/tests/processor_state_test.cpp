@@ -3,6 +3,7 @@
 #include "PeerRegistry.h"
 #include "SharedLiveBridge.h"
 #include "TessivaAudioProcessor.h"
+#include "allocation_counter.h"
 #include "message_pump.h"
 #include "state/InstanceName.h"
 
@@ -311,6 +312,39 @@ TEST_F (State, PeerSlotTakenByANewInstanceGivesNoReferenceAudio)
     ASSERT_EQ (self->refPeerSlot.load(), heldSlot) << "not resolved again yet";
     process (*self);
     EXPECT_EQ (self->referenceSource.load(), kReferenceNone) << "the newcomer's audio is not the chosen reference";
+}
+
+TEST_F (State, PeerReferenceTakesPrecedenceOverTheSideChain)
+{
+    auto self = makeProcessor();
+    auto peer = makeProcessor();
+    for (auto* p : { self.get(), peer.get() })
+    {
+        p->setRateAndBufferSizeDetails (48000.0, 512);
+        p->prepareToPlay (48000.0, 512);
+    }
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> peerBlock (4, 256), selfBlock (4, 512);
+    peerBlock.clear();
+    selfBlock.clear();
+    for (int i = 0; i < 256; ++i)
+        peerBlock.setSample (0, i, 0.5f);
+    selfBlock.setSample (2, 10, 0.25f); // the side-chain
+
+    self->setRefPeer (registryNameOf (*peer));
+    peer->processBlock (peerBlock, midi);
+    self->processBlock (selfBlock, midi);
+    EXPECT_EQ (self->referenceSource.load(), kReferenceSideChain) << "the peer has fewer frames than the block";
+
+    peer->processBlock (peerBlock, midi);
+    size_t allocations = 0;
+    {
+        AllocationCounter counter;
+        self->processBlock (selfBlock, midi);
+        allocations = counter.count();
+    }
+    EXPECT_EQ (self->referenceSource.load(), kReferencePeer);
+    EXPECT_EQ (allocations, 0u) << "the peer read allocates nothing";
 }
 
 TEST_F (State, TrackNameReplacesOnlyADefaultName)
