@@ -1,6 +1,10 @@
-// Settings the page sets through native functions and the editor's timer
-// reads: each field is an atomic, so a reader never sees a torn value.
+// Editor state that the page sets through native functions and the editor's
+// timer reads. Every new editor starts from these values; nothing here is saved.
+// Values the spectrum tick may read while a handler writes are atomics, so a
+// reader never sees a torn value.
 #pragma once
+
+#include <juce_core/juce_core.h>
 
 #include <atomic>
 
@@ -26,4 +30,31 @@ struct AnalyserSettings
     std::atomic<bool> showPeers { true };
     std::atomic<bool> crowd { true };
     std::atomic<bool> space { true };
+};
+
+// What the page asks of the spectrum tick beyond the analyser settings. The two
+// requests are taken by exchange in the next tick.
+struct AnalyserRequests
+{
+    juce::StringArray peerFilter;     // names of the peers to draw
+    bool peerFilterAll = true;        // draw every peer, whatever the list holds
+    juce::StringArray overlaySnapshots;
+    bool overlayDirty = true;         // the overlays must be rebuilt
+    std::atomic<bool> clearRequest { false };
+    std::atomic<bool> resetPeakRequest { false };
+};
+
+// The page form of the other instances and the registry generation it was
+// built from; a generation of 0 forces a rebuild.
+struct PeerCache
+{
+    juce::var cachedPeers;
+    int peerGenerationSeen = 0;
+};
+
+// The page's request to capture the key, taken by the next spectrum step.
+struct KeyCaptureRequest
+{
+    std::atomic<bool> armRequest { false };
+    std::atomic<int> durationMs { 10000 };
 };

@@ -136,8 +136,9 @@ void TessivaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const int64_t hostPos = readTransport (n, ringPos);
 
     const int peerSlot = refPeerSlot.load (std::memory_order_relaxed);
+    const int peerId = refPeerId.load (std::memory_order_relaxed);
     if (peerSlot >= 0 && refBuffer.getNumSamples() >= n
-        && PeerRegistry::getInstance().readAudio (peerSlot, refBuffer.getWritePointer (0),
+        && PeerRegistry::getInstance().readAudio (peerSlot, peerId, refBuffer.getWritePointer (0),
                                                   refBuffer.getWritePointer (1), n, hostPos))
     {
         refLeft = refBuffer.getReadPointer (0);
@@ -169,19 +170,6 @@ void TessivaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 juce::AudioProcessorEditor* TessivaAudioProcessor::createEditor()
 {
     return new TessivaAudioProcessorEditor (*this);
-}
-
-void TessivaAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destination);
-}
-
-void TessivaAudioProcessor::setStateInformation (const void* data, int size)
-{
-    if (auto xml = getXmlFromBinary (data, size))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

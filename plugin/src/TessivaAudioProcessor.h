@@ -43,7 +43,15 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int size) override;
+    void updateTrackProperties (const TrackProperties& properties) override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    // The instance name and the reference choice; message thread.
+    void setInstanceName (const juce::String& name);
+    void setRefPeer (const juce::String& name);
+    void setRefSnapshot (const juce::String& name);
+    // Brings refPeerSlot up to date with the peer registry.
+    void resolveRefPeer();
 
     // Members are reached directly by the editor and the other native-side parts;
     // none of them calls into the engine on the audio thread.
@@ -55,6 +63,7 @@ public:
     juce::String refPeer;
     juce::String refSnapshot;
     std::atomic<int> refPeerSlot { -1 };
+    std::atomic<int> refPeerId { 0 }; // registry id the slot was resolved for; a read checks it
     std::atomic<int> referenceSource { kReferenceNone };
     std::atomic<bool> hostPlaying { false };
     std::atomic<double> hostBpm { 0.0 }, hostPpq { 0.0 }, hostBarStartPpq { 0.0 };

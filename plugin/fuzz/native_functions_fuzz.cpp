@@ -1,0 +1,132 @@
+// Gives random JSON-shaped argument lists to every native function of the
+// table, as the page could send them: none may crash, and each must answer
+// exactly once with a value that can travel back to the page as JSON.
+#include "../tests/native_bench.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+// The keys the handlers know, so objects often hold something they read.
+const char* const knownKeys[] = {
+    "windowMs", "trigger", "windowBeats", "windowBars", "anchorBeat", "block", "channel", "refreshMs",
+    "avg", "maxMode", "slope", "smoothing", "showRef", "showPeers", "crowd", "overlaySnapshots",
+    "peerFilter", "space", "reset", "resetPeak", "name", "seconds", "action", "line",
+};
+
+// Another instance, so that the peer list is never empty.
+struct Bench : NativeBench
+{
+    TessivaAudioProcessor peer;
+};
+
+Bench* bench = nullptr;
+
+double awkwardNumber (FuzzedDataProvider& data)
+{
+    const double numbers[] = {
+        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min(), -0.0,
+        2147483648.0, -2147483649.0, 9.3e18, 0.5, -0.5,
+    };
+    return data.ConsumeBool() ? data.PickValueInArray (numbers) : data.ConsumeFloatingPoint<double>();
+}
+
+juce::String text (FuzzedDataProvider& data)
+{
+    const auto bytes = data.ConsumeRandomLengthString (48);
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}
+
+juce::var value (FuzzedDataProvider& data, int depth)
+{
+    switch (data.ConsumeIntegralInRange<int> (0, depth >= 4 ? 6 : 8))
+    {
+        case 0: return {};
+        case 1: return data.ConsumeBool();
+        case 2: return data.ConsumeIntegral<int>();
+        case 3: return (juce::int64) data.ConsumeIntegral<int64_t>();
+        case 4: return awkwardNumber (data);
+        case 5: return text (data);
+        case 6: return juce::var (juce::var::NativeFunction ([] (const juce::var::NativeFunctionArgs&) { return juce::var (1); }));
+        case 7:
+        {
+            juce::Array<juce::var> array;
+            for (int i = data.ConsumeIntegralInRange<int> (0, 5); --i >= 0;)
+                array.add (value (data, depth + 1));
+            return array;
+        }
+        default:
+        {
+            auto object = std::make_unique<juce::DynamicObject>();
+            for (int i = data.ConsumeIntegralInRange<int> (0, 6); --i >= 0;)
+            {
+                const auto key = data.ConsumeBool() ? juce::String (data.PickValueInArray (knownKeys)) : text (data);
+                if (key.isNotEmpty())
+                    object->setProperty (key, value (data, depth + 1));
+            }
+            return juce::var (object.release());
+        }
+    }
+}
+
+juce::Array<juce::var> argumentList (FuzzedDataProvider& data)
+{
+    juce::Array<juce::var> args;
+    if (data.ConsumeBool())
+    {
+        // Text the page's JSON reader accepts, as it arrives from a real call.
+        juce::var parsed;
+        if (juce::JSON::parse (text (data), parsed).wasOk())
+            args.add (parsed);
+        return args;
+    }
+    for (int i = data.ConsumeIntegralInRange<int> (0, 3); --i >= 0;)
+        args.add (value (data, 0));
+    return args;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size);
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    bench = new Bench();
+    std::atexit ([] { delete bench; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
+{
+    FuzzedDataProvider data (bytes, size);
+    const auto args = argumentList (data);
+    for (const auto& entry : bench->table)
+    {
+        int answers = 0;
+        entry.function (args, [&answers] (const juce::var& answer)
+        {
+            ++answers;
+            // Wrapped, as the reader takes only an object or array at the top.
+            const auto json = juce::JSON::toString (juce::var (juce::Array<juce::var> { answer }), true);
+            juce::var back;
+            if (! juce::JSON::parse (json, back).wasOk())
+            {
+                std::fprintf (stderr, "an answer is not JSON: %s\n", json.toRawUTF8());
+                std::abort();
+            }
+        });
+        if (answers != 1)
+        {
+            std::fprintf (stderr, "%s answered %d times\n", entry.name.toRawUTF8(), answers);
+            std::abort();
+        }
+    }
+    return 0;
+}

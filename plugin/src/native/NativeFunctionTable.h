@@ -1,0 +1,51 @@
+// The 20 native functions the page may call, in registration order, and the
+// one initialisation-data value. The plug-in core's functions are bound to the
+// editor state they use; the functions of the other areas answer a clear
+// "not available" until their handlers are wired in.
+#pragma once
+
+#include "CoreHandlers.h"
+#include "EditorSettings.h"
+#include "NativeFunction.h"
+
+#include <array>
+#include <vector>
+
+class TessivaAudioProcessor;
+
+// The editor state the plug-in core's handlers read and change; the editor
+// owns all of it and outlives the table.
+struct NativeCoreContext
+{
+    TessivaAudioProcessor& processor;
+    ScopeSettings& scopeSettings;
+    AnalyserSettings& analyserSettings;
+    AnalyserRequests& analyserRequests;
+    PeerCache& peers;
+    KeyCaptureRequest& keyCapture;
+    native::TraceSink addTrace;
+};
+
+struct NativeFunctionEntry
+{
+    juce::String name;
+    NativeFunction function;
+};
+
+namespace native
+{
+constexpr int kNativeFunctionCount = 20;
+
+// The names in registration order.
+const std::array<const char*, kNativeFunctionCount>& nativeFunctionNames();
+
+// The initialisation data: "tessivaVersion" and the product version.
+const char* versionInitialisationKey();
+juce::String productVersion();
+
+// Answers {ok: false, error} at once: the function is registered, its area is not built yet.
+NativeFunction placeholderFunction (const juce::String& name);
+
+// All 20 entries in registration order.
+std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& context);
+} // namespace native

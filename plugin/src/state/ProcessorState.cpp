@@ -1,0 +1,111 @@
+// What of an instance survives closing and reopening the host's project: the
+// parameter tree saved as binary XML, with the instance name and the reference
+// choice as root properties.
+#include "InstanceName.h"
+#include "PeerRegistry.h"
+#include "TessivaAudioProcessor.h"
+
+namespace
+{
+const juce::Identifier instanceNameKey ("instanceName");
+const juce::Identifier refPeerKey ("refPeer");
+const juce::Identifier refSnapshotKey ("refSnapshot");
+} // namespace
+
+void TessivaAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void TessivaAudioProcessor::setStateInformation (const void* data, int size)
+{
+    if (data == nullptr || size <= 8)
+        return;
+    // The framework's reader parses whatever text a cut-off block still holds,
+    // and its parser takes a root whose opening tag was cut short, which would
+    // clear the reference and rename the instance: a short block is refused whole.
+    const auto announced = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if ((juce::int64) size - 8 < (juce::int64) announced)
+        return;
+    const auto xml = getXmlFromBinary (data, size);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return;
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // The saved name wins over the default one, never over another live
+    // instance's: the registry suffixes a clash.
+    const auto restoredName = parameters.state.getProperty (instanceNameKey).toString();
+    if (restoredName.isNotEmpty())
+        setInstanceName (restoredName);
+    else
+        parameters.state.setProperty (instanceNameKey, PeerRegistry::getInstance().getInstanceName (registrySlot), nullptr);
+
+    setRefPeer (parameters.state.getProperty (refPeerKey).toString());
+    setRefSnapshot (parameters.state.getProperty (refSnapshotKey).toString());
+}
+
+void TessivaAudioProcessor::setInstanceName (const juce::String& name)
+{
+    auto& registry = PeerRegistry::getInstance();
+    registry.setInstanceName (registrySlot, name);
+    parameters.state.setProperty (instanceNameKey, registry.getInstanceName (registrySlot), nullptr);
+}
+
+void TessivaAudioProcessor::updateTrackProperties (const TrackProperties& properties)
+{
+    const auto trackName = properties.name.trim();
+    if (trackName.isEmpty())
+        return;
+
+    // A name the user gave stays; a default name follows the host's track.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<TessivaAudioProcessor> (this), trackName]
+    {
+        auto* processor = self.get();
+        if (processor == nullptr)
+            return;
+        if (isDefaultInstanceName (PeerRegistry::getInstance().getInstanceName (processor->registrySlot)))
+            processor->setInstanceName (trackName);
+    });
+}
+
+void TessivaAudioProcessor::setRefPeer (const juce::String& name)
+{
+    refPeer = name.trim();
+    parameters.state.setProperty (refPeerKey, refPeer, nullptr);
+    if (refPeer.isNotEmpty() && refSnapshot.isNotEmpty())
+    {
+        refSnapshot = {};
+        parameters.state.setProperty (refSnapshotKey, refSnapshot, nullptr);
+    }
+    registryGenerationSeen = 0;
+    resolveRefPeer();
+}
+
+void TessivaAudioProcessor::setRefSnapshot (const juce::String& name)
+{
+    refSnapshot = name.trim();
+    parameters.state.setProperty (refSnapshotKey, refSnapshot, nullptr);
+    if (refSnapshot.isNotEmpty() && refPeer.isNotEmpty())
+        setRefPeer ({});
+}
+
+void TessivaAudioProcessor::resolveRefPeer()
+{
+    auto& registry = PeerRegistry::getInstance();
+    const int generation = registry.getGeneration();
+    if (generation == registryGenerationSeen)
+        return;
+    registryGenerationSeen = generation;
+
+    const auto found = refPeer.isEmpty() ? PeerInfo {} : registry.findPeer (refPeer);
+    if (found.slot < 0 || found.slot == registrySlot)
+    {
+        refPeerSlot.store (-1, std::memory_order_relaxed);
+        refPeerId.store (0, std::memory_order_relaxed);
+        return;
+    }
+    refPeerId.store (found.id, std::memory_order_relaxed);
+    refPeerSlot.store (found.slot, std::memory_order_relaxed);
+}

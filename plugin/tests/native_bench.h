@@ -1,0 +1,40 @@
+// One instance with the editor state the plug-in core's native functions use
+// and the table bound to it, as an editor holds them, for tests and the fuzz
+// target.
+#pragma once
+
+#include "TessivaAudioProcessor.h"
+#include "native/NativeFunctionTable.h"
+
+#include <memory>
+#include <vector>
+
+struct NativeBench
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<TessivaAudioProcessor> processor = std::make_unique<TessivaAudioProcessor>();
+    ScopeSettings scope;
+    AnalyserSettings analyser;
+    AnalyserRequests requests;
+    PeerCache peers;
+    KeyCaptureRequest keyCapture;
+    juce::StringArray trace; // the latest lines only
+    NativeCoreContext context { *processor, scope, analyser, requests, peers, keyCapture,
+                                [this] (const juce::String& line)
+                                {
+                                    trace.add (line);
+                                    if (trace.size() > 100)
+                                        trace.removeRange (0, trace.size() - 100);
+                                } };
+    std::vector<NativeFunctionEntry> table = native::makeNativeFunctionTable (context);
+
+    // Every answer one call gave.
+    std::vector<juce::var> answersOf (const juce::String& name, const juce::Array<juce::var>& args)
+    {
+        std::vector<juce::var> answers;
+        for (const auto& entry : table)
+            if (entry.name == name)
+                entry.function (args, [&answers] (const juce::var& v) { answers.push_back (v); });
+        return answers;
+    }
+};
