@@ -1,8 +1,10 @@
 """Builds a fake Live set from a JSON fixture (see sets/basic.json).
 
 A fixture: live_version ("12.1.10"), pointers (true: objects have _live_ptr),
-note_extras (true), tempo, signature [numerator, denominator], scenes (a list
-of {name, tempo, signature}, default 8 empty ones), tracks, returns, master.
+note_extras (true), tempo, signature [numerator, denominator], root_note,
+scale_name, swing, loop {on, start, length}, tuning (the name of the song's
+tuning system; none when absent), scenes (a list of {name, tempo, signature},
+default 8 empty ones), tracks, returns, master.
 A track: name, kind ("midi", "audio" or "group"), color, mute, solo, arm,
 volume, pan, sends, crossfade ("A", "none", "B"), group (the name of a group
 listed before it), folded, frozen, devices, clips [{slot, name, length}],
@@ -22,6 +24,7 @@ from Live.MixerDevice import MixerDevice
 from Live.Scene import Scene
 from Live.Song import Song
 from Live.Track import Track
+from Live.TuningSystem import TuningSystem
 
 _DEVICE_TYPES = {"instrument": DeviceType.instrument, "audio_effect": DeviceType.audio_effect,
                  "midi_effect": DeviceType.midi_effect, "other": DeviceType.undefined}
@@ -99,8 +102,16 @@ def build_song(fixture):
     return_tracks = [build_track(s, "return", returns, 0, groups)
                      for s in fixture.get("returns", [])]
     master = build_track(fixture.get("master", {"name": "Main"}), "master", 0, 0, groups)
+    tuning = TuningSystem(fixture["tuning"]) if fixture.get("tuning") is not None else None
     song = Song(tracks, return_tracks, master, scenes, tempo=fixture.get("tempo", 120.0),
-                signature=fixture.get("signature", (4, 4)))
+                signature=fixture.get("signature", (4, 4)), tuning=tuning)
+    song._root_note = int(fixture.get("root_note", song._root_note))
+    song._scale_name = str(fixture.get("scale_name", song._scale_name))
+    song._swing_amount = float(fixture.get("swing", song._swing_amount))
+    loop = fixture.get("loop", {})
+    song._loop = bool(loop.get("on", song._loop))
+    song._loop_start = float(loop.get("start", song._loop_start))
+    song._loop_length = float(loop.get("length", song._loop_length))
     _runtime.document = song
     Live.Application._open(song)
     return song

@@ -123,6 +123,26 @@ class FakeLiveTest(unittest.TestCase):
         with self.assertRaises(AttributeError):
             self.song.tracks[0]._live_ptr
 
+    def test_transport_start_marker_and_tuning_by_version(self):
+        song = self.open(live_version="12.0.5", tuning="Just Intonation")
+        song.start_playing()
+        song.current_song_time = 12.0
+        song.stop_playing()
+        self.assertEqual(0.0, song.start_time)  # moving the position leaves the marker
+        song.continue_playing()
+        self.assertEqual(12.0, song.current_song_time)
+        song.stop_playing()
+        song.start_playing()
+        self.assertEqual(0.0, song.current_song_time)  # back to the start marker
+        self.assertEqual([], song._history)  # the transport is not in the undo history
+        with self.assertRaises(AttributeError):
+            song.tuning_system.name  # 12.0's tuning system has no name
+        self.assertEqual("Just Intonation", self.open(tuning="Just Intonation").tuning_system.name)
+        song = self.open(live_version="11.0.0", tuning="Just Intonation")
+        for read in (lambda: song.tuning_system, lambda: song.start_time):
+            with self.assertRaises(AttributeError):
+                read()
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -6,6 +6,13 @@ from ._runtime import LiveObject, Vector
 from .DeviceParameter import DeviceParameter
 
 
+def _panning_mode(value):
+    value = _runtime.as_int(value)
+    if value not in (0, 1):
+        raise ValueError("Invalid panning mode")
+    return value
+
+
 class MixerDevice(LiveObject):
     class crossfade_assignments(object):
         A = 0
@@ -92,7 +99,7 @@ class MixerDevice(LiveObject):
         _runtime.changed("crossfade assign", lambda: object.__setattr__(self, "_crossfade_assign", old),
                          lambda: object.__setattr__(self, "_crossfade_assign", value))
 
-    panning_mode = _runtime.settable("panning_mode", _runtime.as_int)
+    panning_mode = _runtime.settable("panning_mode", _panning_mode)
 
     def _add_send(self, value=0.0):
         send = DeviceParameter("%s-Send" % chr(ord("A") + len(self._sends)), value, 0.0, 1.0,

@@ -16,6 +16,7 @@ class Scene(LiveObject):
         self._time_signature_denominator = -1 if signature is None else int(signature[1])
         self._time_signature_enabled = signature is not None
         self._fired = 0
+        self._song = None
 
     name = settable("name", _runtime.as_text)
     color = settable("color", _runtime.as_int)
@@ -28,3 +29,5 @@ class Scene(LiveObject):
 
     def fire(self, force_legato=False, can_select_scene_on_launch=True):
         self._fired += 1
+        if self._song is not None:
+            self._song._launch_scene(self)

@@ -3,7 +3,7 @@ view and its undo history (kept as a journal the tests read)."""
 
 from . import _runtime
 from .Base import LimitationError
-from ._runtime import LiveObject, Vector, readonly, settable
+from ._runtime import LiveObject, Vector, member_since, readonly, settable
 from .ClipSlot import ClipSlot
 from .Scene import Scene
 from .Track import Track
@@ -62,17 +62,21 @@ class View(LiveObject):
 
 class Song(LiveObject):
     def __init__(self, tracks=(), returns=(), master=None, scenes=(), tempo=120.0,
-                 signature=(4, 4)):
+                 signature=(4, 4), tuning=None):
         LiveObject.__init__(self)
         self._tracks = list(tracks)
         self._return_tracks = list(returns)
         self._master_track = master or Track("Main", kind="master")
         self._scenes = list(scenes)
+        for scene in self._scenes:
+            scene._song = self
         self._tempo = float(tempo)
         self._signature_numerator = int(signature[0])
         self._signature_denominator = int(signature[1])
         self._is_playing = False
         self._current_song_time = 0.0
+        self._start_time = 0.0  # the start marker that start_playing returns to
+        self._tuning_system = tuning
         self._loop = False
         self._loop_start = 0.0
         self._loop_length = 16.0
@@ -94,7 +98,6 @@ class Song(LiveObject):
     tempo = settable("tempo", _tempo)
     signature_numerator = settable("signature_numerator", _runtime.as_int)
     signature_denominator = settable("signature_denominator", _runtime.as_int)
-    current_song_time = settable("current_song_time", _song_time)
     loop = settable("loop", _runtime.as_bool)
     loop_start = settable("loop_start", _song_time)
     loop_length = settable("loop_length", _runtime.as_float)
@@ -106,6 +109,25 @@ class Song(LiveObject):
     groove_amount = settable("groove_amount", _runtime.as_float)
     view = readonly("view")
     master_track = readonly("master_track")
+    tuning_system = member_since((12, 0, 0), readonly("tuning_system"))
+
+    # The play position and the start marker are transport state, not part
+    # of the undo history. Moving the position does not move the marker.
+    @property
+    def current_song_time(self):
+        return self._current_song_time
+
+    @current_song_time.setter
+    def current_song_time(self, value):
+        self._current_song_time = _song_time(value)
+
+    def _get_start_time(self):
+        return self._start_time
+
+    def _set_start_time(self, value):
+        self._start_time = _song_time(value)
+
+    start_time = member_since((11, 1, 5), property(_get_start_time, _set_start_time))
 
     @property
     def is_playing(self):
@@ -146,7 +168,8 @@ class Song(LiveObject):
 
     # Transport.
     def start_playing(self):
-        self._current_song_time = 0.0
+        """Plays from the start marker, wherever the play position was."""
+        self._current_song_time = self._start_time
         self._is_playing = True
 
     def continue_playing(self):
@@ -156,8 +179,22 @@ class Song(LiveObject):
         self._is_playing = False
 
     def stop_all_clips(self, Quantized=True):
+        """Stops every session clip; the song keeps playing."""
         for track in self._tracks:
             track.stop_all_clips()
+
+    def _launch_scene(self, scene):
+        """A scene launch: each track plays its clip of the row, and a track
+        whose slot there is empty stops (its stop button); transport starts."""
+        row = self._scenes.index(scene)
+        for track in self._tracks:
+            if track._kind == "group" or row >= len(track._clip_slots):
+                continue
+            slot = track._clip_slots[row]
+            track.stop_all_clips()
+            if slot._clip is not None:
+                object.__setattr__(slot._clip, "_is_playing", True)
+        self._is_playing = True
 
     # Undo history. A change outside begin/end is a step of its own.
     def begin_undo_step(self):
@@ -274,6 +311,7 @@ class Song(LiveObject):
         if not 0 <= index <= len(self._scenes):
             raise LimitationError("Index out of range")
         scene = Scene()
+        scene._song = self
         for track in self._tracks:
             track._clip_slots.insert(index, ClipSlot(track))
         self._change_list("_scenes", self._scenes[:index] + [scene] + self._scenes[index:],
