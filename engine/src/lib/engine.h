@@ -66,3 +66,25 @@ uint64_t engine_capture_max_frames();
 
 // The output ring index at which the next processed frame will be stored.
 uint64_t engine_ring_position (const DspEngine* engine);
+
+// History-ring reads, for message threads while the audio thread writes. A
+// window that the audio thread overwrites meanwhile may mix old and new frames.
+
+// Copies the newest min(frames, ENGINE_RING_FRAMES) output frames, oldest
+// first, interleaved left/right; returns the frames copied.
+uint64_t engine_copy_latest (const DspEngine* engine, float* destination, uint64_t frames);
+
+// Reads a window of the output ring ending at the newest frame, moved back
+// onto a transient when align is non-zero, into destination (pairCapacity
+// stereo pairs), and the same window of the reference ring into
+// referenceDestination when it is not null. A window longer than the
+// destination becomes a min/max overview (two pairs per point: left min,
+// right min, left max, right max). Returns the pairs written to destination;
+// 0 when pairCapacity is below 2.
+uint64_t engine_capture (const DspEngine* engine, float* destination, float* referenceDestination,
+                         uint64_t pairCapacity, uint64_t frames, int32_t align);
+
+// The same for the window starting at the ring position start (reduced
+// modulo ENGINE_RING_FRAMES).
+uint64_t engine_capture_from (const DspEngine* engine, float* destination, float* referenceDestination,
+                              uint64_t pairCapacity, uint64_t frames, int64_t start);
