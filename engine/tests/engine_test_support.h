@@ -12,6 +12,9 @@
 struct EngineDeleter { void operator() (DspEngine* e) const { engine_destroy (e); } };
 using EnginePtr = std::unique_ptr<DspEngine, EngineDeleter>;
 
+struct AnalyserDeleter { void operator() (SpectrumAnalyser* a) const { analyser_destroy (a); } };
+using AnalyserPtr = std::unique_ptr<SpectrumAnalyser, AnalyserDeleter>;
+
 // Stereo frame generator: called with the absolute frame number since the
 // first write, fills left and right.
 using FrameSource = std::function<void (uint64_t frame, float& left, float& right)>;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct DspEngine;
+class SpectrumAnalyser;
 
 // Every history ring holds this many stereo frames; ring positions are frame
 // indices modulo this number.
@@ -88,3 +89,32 @@ uint64_t engine_capture (const DspEngine* engine, float* destination, float* ref
 // modulo ENGINE_RING_FRAMES).
 uint64_t engine_capture_from (const DspEngine* engine, float* destination, float* referenceDestination,
                               uint64_t pairCapacity, uint64_t frames, int64_t start);
+
+// The spectrum analyser: a second handle, used on one thread at a time, that
+// can analyse the rings of any engine.
+enum AnalyserSource : int32_t { kAnalyseOutput = 0, kAnalyseReference = 1 };
+enum AnalyserChannel : int32_t { kAnalyseLeft = 0, kAnalyseRight = 1, kAnalyseMid = 2, kAnalyseSide = 3 };
+enum AnalyserPeakMode : int32_t { kPeaksNone = 0, kPeaksDecay = 1, kPeaksHold = 2 };
+
+// FFT size: the smallest power of two not below the requested size, within
+// [256, 65536]. The sample rate follows the engine's rule.
+SpectrumAnalyser* analyser_create (uint64_t requestedSize, float sampleRate);
+void analyser_destroy (SpectrumAnalyser* analyser);
+uint64_t analyser_fft_size (const SpectrumAnalyser* analyser);
+uint64_t analyser_bin_count (const SpectrumAnalyser* analyser);
+
+// One analysis step over the newest FFT-size frames of the engine's output
+// ring (source kAnalyseReference: its reference ring); channel as
+// AnalyserChannel, anything unknown meaning mid. Returns the bin count.
+uint64_t analyser_analyse (SpectrumAnalyser* analyser, const DspEngine* engine, int32_t source,
+                           int32_t channel, uint32_t averaging);
+
+// Copies the first min(count, bins) display and peak values (dB) into the
+// destinations that are not null; returns min(count, bins).
+uint64_t analyser_copy (const SpectrumAnalyser* analyser, float* display, float* peak, uint64_t count);
+void analyser_clear (SpectrumAnalyser* analyser);
+void analyser_clear_peaks (SpectrumAnalyser* analyser);
+void analyser_configure (SpectrumAnalyser* analyser, float tilt, float smoothing, int32_t peakMode);
+
+// The pitch-class profile (12 floats, index 0 = C) of the averaged power.
+void analyser_chroma (const SpectrumAnalyser* analyser, float* destination);
