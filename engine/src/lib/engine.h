@@ -118,3 +118,8 @@ void analyser_configure (SpectrumAnalyser* analyser, float tilt, float smoothing
 
 // The pitch-class profile (12 floats, index 0 = C) of the averaged power.
 void analyser_chroma (const SpectrumAnalyser* analyser, float* destination);
+
+// The best of the 24 keys (0-11 major on C..B, 12-23 minor on C..B) for a
+// 12-value profile; writes its correlation, its margin over the runner-up and
+// the runner-up's index into the outputs that are not null.
+int32_t key_estimate (const float* profile, float* bestCorrelation, float* margin, int32_t* runnerUp);
