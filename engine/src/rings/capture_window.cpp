@@ -9,7 +9,7 @@ namespace
 constexpr uint64_t ringMask = ENGINE_RING_FRAMES - 1;
 constexpr uint64_t lookBackFrames = 32768;  // how far before the window an onset may lie
 constexpr uint64_t peakStride = 8;          // the peak search reads every eighth frame
-constexpr float silencePeak = 0.0001f;      // below this nothing is aligned
+constexpr float silencePeak = 0.0001f;      // a peak no higher than this aligns nothing
 constexpr float onsetFraction = 0.3f;       // onset threshold, relative to the peak
 constexpr uint64_t quietBeforeOnset = 480;  // frames below the threshold that make an onset clear
 
