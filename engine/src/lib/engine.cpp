@@ -2,6 +2,8 @@
 
 #include "../core/dsp_engine.h"
 #include "../core/sample_rate.h"
+#include "../rings/capture_window.h"
+#include "../rings/ring_read.h"
 
 #include <new>
 
@@ -99,4 +101,44 @@ uint64_t engine_capture_max_frames()
 uint64_t engine_ring_position (const DspEngine* engine)
 {
     return engine != nullptr ? engine->outputRing.position() : 0;
+}
+
+uint64_t engine_copy_latest (const DspEngine* engine, float* destination, uint64_t frames)
+{
+    if (engine == nullptr || destination == nullptr || frames == 0)
+        return 0;
+    const uint64_t count = frames < ENGINE_RING_FRAMES ? frames : ENGINE_RING_FRAMES;
+    engine->outputRing.copyFrames (engine->outputRing.position() - count, count, destination);
+    return count;
+}
+
+namespace
+{
+uint64_t readWindow (const DspEngine& e, float* destination, float* referenceDestination,
+                     uint64_t pairCapacity, uint64_t frames, uint64_t start)
+{
+    const uint64_t pairs = ring_read (e.outputRing, destination, 2 * pairCapacity, frames, start);
+    if (referenceDestination != nullptr)
+        ring_read (e.referenceRing, referenceDestination, 2 * pairCapacity, frames, start);
+    return pairs;
+}
+} // namespace
+
+uint64_t engine_capture (const DspEngine* engine, float* destination, float* referenceDestination,
+                         uint64_t pairCapacity, uint64_t frames, int32_t align)
+{
+    if (engine == nullptr || destination == nullptr || pairCapacity < 2)
+        return 0;
+    const uint64_t start = capture_window_start (engine->outputRing, engine->outputRing.position(),
+                                                 frames, align != 0);
+    return readWindow (*engine, destination, referenceDestination, pairCapacity, frames, start);
+}
+
+uint64_t engine_capture_from (const DspEngine* engine, float* destination, float* referenceDestination,
+                              uint64_t pairCapacity, uint64_t frames, int64_t start)
+{
+    if (engine == nullptr || destination == nullptr || pairCapacity < 2)
+        return 0;
+    const uint64_t ringStart = (uint64_t) start & (ENGINE_RING_FRAMES - 1);
+    return readWindow (*engine, destination, referenceDestination, pairCapacity, frames, ringStart);
 }

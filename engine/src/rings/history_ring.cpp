@@ -37,3 +37,12 @@ void HistoryRing::writeSilence (uint64_t n)
     }
     writePos.store (pos, std::memory_order_release);
 }
+
+void HistoryRing::copyFrames (uint64_t start, uint64_t count, float* destination) const
+{
+    for (uint64_t k = 0; k < count; ++k)
+    {
+        destination[2 * k] = sample (start + k, 0);
+        destination[2 * k + 1] = sample (start + k, 1);
+    }
+}

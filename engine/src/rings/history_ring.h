@@ -8,6 +8,7 @@
 #include "../lib/engine.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -23,10 +24,20 @@ public:
 
     uint64_t position() const { return writePos.load (std::memory_order_acquire); }
 
+    // Frame indices are taken modulo ENGINE_RING_FRAMES.
     float sample (uint64_t frame, int channel) const
     {
         return cells[2 * (frame % ENGINE_RING_FRAMES) + (uint64_t) channel].load (std::memory_order_relaxed);
     }
+
+    // |L + R| of one frame: what the transient search of a capture compares.
+    float sumMagnitude (uint64_t frame) const
+    {
+        return std::fabs (sample (frame, 0) + sample (frame, 1));
+    }
+
+    // Copies count frames (at most the ring) from start on, interleaved.
+    void copyFrames (uint64_t start, uint64_t count, float* destination) const;
 
 private:
     std::unique_ptr<std::atomic<float>[]> cells;
