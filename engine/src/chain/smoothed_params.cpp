@@ -4,8 +4,12 @@
 
 float smoothing_step (float value, float target)
 {
-    value += (target - value) * 0.25f;
-    return std::fabs (target - value) < 0.0001f ? target : value;
+    const float next = value + (target - value) * 0.25f;
+    // Above 1024 a float's step is wider than 0.0001: a value one step short
+    // of its target would stay there for good (a low-pass moved to its "Off"
+    // end of 19990 Hz would keep filtering), so a step that no longer moves
+    // the value snaps too.
+    return (std::fabs (target - next) < 0.0001f || next == value) ? target : next;
 }
 
 void SmoothedParams::snapTo (const EngineParams& t)

@@ -19,7 +19,7 @@ struct SmoothedParams
     void snapTo (const EngineParams& targets);
 
     // One block's step: a quarter of the way to the target, snapping once
-    // closer than 0.0001.
+    // closer than 0.0001 or once a step no longer moves the value.
     void moveTowards (const EngineParams& targets);
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 
 struct BiquadCoeffs
 {
@@ -84,16 +85,80 @@ inline BiquadCoeffs normalised (double b0, double b1, double b2, double a0, doub
     return { (float) (b0 / a0), (float) (b1 / a0), (float) (b2 / a0), (float) (a1 / a0), (float) (a2 / a0) };
 }
 
-inline BiquadCoeffs lowPass (double freq, double q, double fs)
+// Poles in single precision for a pole pair of frequency freq and quality q.
+// Rounding a1 and a2 to the nearest floats is not enough at low frequencies:
+// the poles sit so close to z = 1 that the rounding moves their Q by a few
+// tenths of a percent (a 50 Hz split at 48 kHz), and a Linkwitz-Riley pair
+// then no longer sums to an all-pass. So nearby float pairs are tried and the
+// one whose Q is closest is kept, among those within 0.2 % of the frequency.
+// With K = tan(w/2): 1 + a1 + a2 = 4K^2/N, 1 - a1 + a2 = 4/N,
+// 1 - a2 = 2K/(qN), hence Q = sqrt((1 + a1 + a2)(1 - a1 + a2)) / (2(1 - a2)).
+inline void roundedPoles (double freq, double q, double fs, float& a1, float& a2)
 {
     const auto t = terms (freq, q, fs);
-    return normalised ((1.0 - t.c) / 2.0, 1.0 - t.c, (1.0 - t.c) / 2.0, 1.0 + t.alpha, -2.0 * t.c, 1.0 - t.alpha);
+    const double exactA1 = -2.0 * t.c / (1.0 + t.alpha);
+    const double exactA2 = (1.0 - t.alpha) / (1.0 + t.alpha);
+    const double k = std::tan (M_PI * freq / fs);
+
+    auto qError = [q] (double p1, double p2) {
+        return std::fabs (std::sqrt ((1.0 + p1 + p2) * (1.0 - p1 + p2)) / (2.0 * (1.0 - p2)) / q - 1.0);
+    };
+    a1 = (float) exactA1;
+    a2 = (float) exactA2;
+    double best = qError (a1, a2);
+
+    float candidate1 = (float) exactA1;
+    for (int i = 0; i < 2; ++i)
+        candidate1 = std::nextafter (candidate1, -4.0f);
+    for (int i = 0; i < 5; ++i, candidate1 = std::nextafter (candidate1, 4.0f))
+    {
+        // The a2 that gives exactly q with this a1: (1 + a2)^2 - a1^2 = 4q^2 (1 - a2)^2.
+        double p2 = exactA2;
+        for (int n = 0; n < 4; ++n)
+        {
+            const double f = (1.0 + p2) * (1.0 + p2) - (double) candidate1 * candidate1 - 4.0 * q * q * (1.0 - p2) * (1.0 - p2);
+            p2 -= f / (2.0 * (1.0 + p2) + 8.0 * q * q * (1.0 - p2));
+        }
+        const float rounded = (float) p2;
+        for (float candidate2 : { rounded, std::nextafter (rounded, 2.0f), std::nextafter (rounded, -2.0f) })
+        {
+            const double sumA = 1.0 + candidate1 + candidate2, diffA = 1.0 - candidate1 + candidate2;
+            if (! (sumA > 0.0) || std::fabs (std::sqrt (sumA / diffA) / k - 1.0) > 0.002)
+                continue;
+            const double e = qError (candidate1, candidate2);
+            if (e < best)
+            {
+                best = e;
+                a1 = candidate1;
+                a2 = candidate2;
+            }
+        }
+    }
 }
 
+// Low-pass b = (1 - c)/2, 1 - c, (1 - c)/2 over a0 = 1 + alpha, written as
+// (1 + a1 + a2)/4 times 1, 2, 1 from the rounded poles: the two forms are
+// equal, but only this one keeps the gain at DC exactly 1.
+inline BiquadCoeffs lowPass (double freq, double q, double fs)
+{
+    BiquadCoeffs c;
+    roundedPoles (freq, q, fs, c.a1, c.a2);
+    const double k = (1.0 + (double) c.a1 + (double) c.a2) / 4.0;
+    c.b0 = c.b2 = (float) k;
+    c.b1 = (float) (2.0 * k);
+    return c;
+}
+
+// High-pass b = (1 + c)/2, -(1 + c), (1 + c)/2 over a0, likewise as
+// (1 - a1 + a2)/4 times 1, -2, 1: gain exactly 1 at the Nyquist frequency.
 inline BiquadCoeffs highPass (double freq, double q, double fs)
 {
-    const auto t = terms (freq, q, fs);
-    return normalised ((1.0 + t.c) / 2.0, -(1.0 + t.c), (1.0 + t.c) / 2.0, 1.0 + t.alpha, -2.0 * t.c, 1.0 - t.alpha);
+    BiquadCoeffs c;
+    roundedPoles (freq, q, fs, c.a1, c.a2);
+    const double k = (1.0 - (double) c.a1 + (double) c.a2) / 4.0;
+    c.b0 = c.b2 = (float) k;
+    c.b1 = (float) (-2.0 * k);
+    return c;
 }
 
 // Band-pass with 0 dB at the centre.
