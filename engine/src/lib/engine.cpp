@@ -30,7 +30,7 @@ void applyMeterResetRequest (DspEngine& e)
     if (e.meterResetRequest.exchange (0, std::memory_order_acquire) == 0)
         return;
 
-    e.truePeak.clear();
+    e.truePeak.clearMeasurements();
     e.loudness.clearMeasurements();
     e.meters.clipCount.store (0, std::memory_order_relaxed);
     e.meters.store (kMeterMaxTruePeak, 0.0f);

@@ -64,6 +64,14 @@ void TruePeakMeter::clear()
     clipCount = 0;
 }
 
+void TruePeakMeter::clearMeasurements()
+{
+    for (auto& c : channels)
+        c.held = 0.0f;
+    largest = 0.0f;
+    clipCount = 0;
+}
+
 void TruePeakMeter::beginBlock (float fs)
 {
     release = (float) std::exp (-1.0 / (kReleaseSeconds * (double) fs));

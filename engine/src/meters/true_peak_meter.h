@@ -19,6 +19,12 @@ public:
     // Histories, held values, the maximum and the clip count.
     void clear();
 
+    // The meter-reset request: held values, the maximum and the clip count
+    // start again. The histories stay: the values interpolated across the
+    // moment of the reset then come from the real samples before it, where
+    // zeros would show a step into the music as a false overshoot.
+    void clearMeasurements();
+
     // The release factor for this block: exp(-1 / (0.2 fs)) per frame.
     void beginBlock (float fs);
 
