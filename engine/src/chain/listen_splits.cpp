@@ -1,78 +1,89 @@
 #include "listen_splits.h"
 
-#include "chunk.h"
-
 #include <algorithm>
+#include <iterator>
+
+namespace
+{
+ListenSplits::QuadSection quad (const BiquadCoeffs& lp, const BiquadCoeffs& hp)
+{
+    ListenSplits::QuadSection q {};
+    q.b0 = ListenSplits::Lanes { lp.b0, lp.b0, hp.b0, hp.b0 };
+    q.b1 = ListenSplits::Lanes { lp.b1, lp.b1, hp.b1, hp.b1 };
+    q.b2 = ListenSplits::Lanes { lp.b2, lp.b2, hp.b2, hp.b2 };
+    q.a1 = ListenSplits::Lanes { lp.a1, lp.a1, hp.a1, hp.a1 };
+    q.a2 = ListenSplits::Lanes { lp.a2, lp.a2, hp.a2, hp.a2 };
+    return q;
+}
+} // namespace
 
 void ListenSplits::design (float fs)
 {
+    ListenSplits::QuadSection designs[kSplits];
     for (int v = 0; v < kSplits; ++v)
     {
         const double f = std::min (kSplitHz[v], 0.49f * fs);
-        const auto lp = cookbook::lowPass (f, cookbook::kButterworthQ, fs);
-        const auto hp = cookbook::highPass (f, cookbook::kButterworthQ, fs);
-        for (auto& ch : channels)
-        {
-            ch.low[v].setAll (lp);
-            ch.high[v].setAll (hp);
-            for (int u = 0; u < v; ++u)
-            {
-                ch.allPassLow[u][v].setAll (lp);
-                ch.allPassHigh[u][v].setAll (hp);
-            }
-        }
+        designs[v] = quad (cookbook::lowPass (f, cookbook::kButterworthQ, fs), cookbook::highPass (f, cookbook::kButterworthQ, fs));
     }
+    int k = 0;
+    for (int u = 0; u < kSplits; ++u)
+        for (int v = u; v < kSplits; ++v)
+            for (int stage = 0; stage < 2; ++stage, ++k)
+            {
+                const Lanes s1 = sections[k].s1, s2 = sections[k].s2;
+                sections[k] = designs[v];
+                sections[k].s1 = s1; // a redesign keeps the states
+                sections[k].s2 = s2;
+            }
 }
 
 void ListenSplits::clear()
 {
-    for (auto& ch : channels)
-        for (int u = 0; u < kSplits; ++u)
-        {
-            ch.low[u].clear();
-            ch.high[u].clear();
-            for (int v = 0; v < kSplits; ++v)
-            {
-                ch.allPassLow[u][v].clear();
-                ch.allPassHigh[u][v].clear();
-            }
-        }
+    for (auto& s : sections)
+        s.s1 = s.s2 = Lanes {};
 }
 
 void ListenSplits::process (float* left, float* right, size_t n, uint32_t mask)
 {
-    float* io[2] = { left, right };
-    float band[2][kChunkFrames];
-    float sum[2][kChunkFrames] = {};
+    // A local copy: stores to the buffers could otherwise alias the states,
+    // and the compiler would reload them for every sample.
+    QuadSection q[kSections];
+    std::copy (std::begin (sections), std::end (sections), q);
 
-    // Stage by stage over the chunk: each section still sees its samples in
-    // order, and the two channels interleave in every loop.
-    for (int u = 0; u < kSplits; ++u)
+    for (size_t i = 0; i < n; ++i)
     {
-        for (size_t i = 0; i < n; ++i)
-            for (int c = 0; c < 2; ++c)
+        float xl = left[i], xr = right[i];
+        float suml = 0.0f, sumr = 0.0f;
+        int k = 0;
+        for (int u = 0; u < kSplits; ++u)
+        {
+            // Split u: low = LP(LP(x)), high = HP(HP(x)), per channel.
+            Lanes y = q[k + 1].process (q[k].process (Lanes { xl, xr, xl, xr }));
+            k += 2;
+            float lowl = y[0], lowr = y[1];
+            xl = y[2];
+            xr = y[3];
+            // The all-pass of every later split: LP(LP(low)) + HP(HP(low)).
+            for (int v = u + 1; v < kSplits; ++v, k += 2)
             {
-                const float x = io[c][i];
-                band[c][i] = channels[c].low[u].process (x);
-                io[c][i] = channels[c].high[u].process (x);
+                const Lanes z = q[k + 1].process (q[k].process (Lanes { lowl, lowr, lowl, lowr }));
+                lowl = z[0] + z[2];
+                lowr = z[1] + z[3];
             }
-
-        for (int v = u + 1; v < kSplits; ++v)
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < 2; ++c)
-                {
-                    const float x = band[c][i];
-                    band[c][i] = channels[c].allPassLow[u][v].process (x) + channels[c].allPassHigh[u][v].process (x);
-                }
-
-        if ((mask >> u) & 1u)
-            for (int c = 0; c < 2; ++c)
-                for (size_t i = 0; i < n; ++i)
-                    sum[c][i] += band[c][i];
+            if ((mask >> u) & 1u)
+            {
+                suml += lowl;
+                sumr += lowr;
+            }
+        }
+        if ((mask >> kSplits) & 1u)
+        {
+            suml += xl;
+            sumr += xr;
+        }
+        left[i] = suml;
+        right[i] = sumr;
     }
 
-    const bool air = (mask >> kSplits) & 1u;
-    for (int c = 0; c < 2; ++c)
-        for (size_t i = 0; i < n; ++i)
-            io[c][i] = air ? sum[c][i] + io[c][i] : sum[c][i];
+    std::copy (q, q + kSections, sections);
 }

@@ -21,17 +21,30 @@ public:
     void clear();
 
     // Both channels, in place; bit u of mask keeps band u (bit 6: above 8 kHz).
-    // n is at most kChunkFrames.
     void process (float* left, float* right, size_t n, uint32_t mask);
 
-private:
-    using Lr4 = BiquadCascade<2>;
-
-    struct Channel
+    // Four sections side by side, one per lane: the low-pass of the left and
+    // right channel and the high-pass of the left and right channel of one
+    // stage. Each lane computes exactly what a Biquad computes.
+    typedef float Lanes __attribute__ ((vector_size (16)));
+    struct QuadSection
     {
-        Lr4 low[kSplits], high[kSplits];
-        Lr4 allPassLow[kSplits][kSplits], allPassHigh[kSplits][kSplits]; // [band u][split v], v > u
+        Lanes b0, b1, b2, a1, a2;
+        Lanes s1, s2;
+
+        Lanes process (Lanes x)
+        {
+            const Lanes y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
     };
 
-    Channel channels[2];
+    // Per split u: its two stages, then two stages of the all-pass of every
+    // later split v (applied to band u).
+    static constexpr int kSections = 2 * (kSplits + kSplits * (kSplits - 1) / 2);
+
+private:
+    QuadSection sections[kSections];
 };

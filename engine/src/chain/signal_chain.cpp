@@ -10,11 +10,15 @@ float finiteOrZero (float v) { return std::isfinite (v) ? v : 0.0f; }
 
 void runPair (Biquad (&pair)[2], float* left, float* right, size_t n)
 {
+    // Local copies, so stores to the buffers cannot alias the sections.
+    Biquad l = pair[0], r = pair[1];
     for (size_t i = 0; i < n; ++i)
     {
-        left[i] = pair[0].process (left[i]);
-        right[i] = pair[1].process (right[i]);
+        left[i] = l.process (left[i]);
+        right[i] = r.process (right[i]);
     }
+    pair[0] = l;
+    pair[1] = r;
 }
 
 void setPair (Biquad (&pair)[2], const BiquadCoeffs& c)

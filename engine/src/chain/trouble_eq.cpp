@@ -36,12 +36,13 @@ void TroubleEq::process (float* left, float* right, size_t n, uint32_t mask)
     {
         if (((mask >> f) & 1u) == 0)
             continue;
-        auto& l = sections[f][0];
-        auto& r = sections[f][1];
+        Biquad l = sections[f][0], r = sections[f][1]; // local: stores to the buffers cannot alias them
         for (size_t i = 0; i < n; ++i)
         {
             left[i] = l.process (left[i]);
             right[i] = r.process (right[i]);
         }
+        sections[f][0] = l;
+        sections[f][1] = r;
     }
 }

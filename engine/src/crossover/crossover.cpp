@@ -67,7 +67,7 @@ void Crossover::process (float* left, float* right, size_t n)
     float* io[2] = { left, right };
     for (int c = 0; c < 2; ++c)
     {
-        auto& ch = channels[c];
+        Channel ch = channels[c]; // local: stores to the buffer cannot alias the sections
         float* x = io[c];
         for (size_t i = 0; i < n; ++i)
         {
@@ -78,5 +78,6 @@ void Crossover::process (float* left, float* right, size_t n)
             const float highBand = ch.highPassHighOfRest.process (b);
             x[i] = lowBand * weight[kLow] + midBand * weight[kMid] + highBand * weight[kHigh];
         }
+        channels[c] = ch;
     }
 }

@@ -15,14 +15,16 @@ double timeWithin (uint64_t n, double fs, double period)
     return t - std::floor (t / period) * period;
 }
 
-// One note of the arpeggio: a fundamental and two partials.
-double note (double freq, uint64_t n, double fs)
+// One note of the arpeggio: a fundamental and two partials. The phase is
+// reduced in double precision; the sines of the reduced phase need no more
+// than single precision.
+float note (double freq, uint64_t n, double fs)
 {
     const double cycles = (double) n * freq / fs;
-    const double phi = kTwoPi * (cycles - std::floor (cycles));
-    const double s = std::sin (phi);
-    const double c = std::cos (phi);
-    return s + 0.4 * (2.0 * s * c) + 0.2 * (s * (3.0 - 4.0 * s * s)); // sin, sin 2phi, sin 3phi
+    const float phi = (float) (kTwoPi * (cycles - std::floor (cycles)));
+    const float s = std::sin (phi);
+    const float c = std::cos (phi);
+    return s + 0.4f * (2.0f * s * c) + 0.2f * (s * (3.0f - 4.0f * s * s)); // sin, sin 2phi, sin 3phi
 }
 } // namespace
 
@@ -72,11 +74,11 @@ void Simulator::frameOf (float& left, float& right, float& ref)
         case kKickBassAdding:
         case kKickBassCancelling:
         {
-            const double tau = timeWithin (n, fs, 0.5);
-            const double s = std::sin (kTwoPi * 60.0 * tau);
-            const double main = 0.35 * s * std::exp (-tau / 0.35);
-            left = right = (float) (current == kKickBassCancelling ? -main : main);
-            ref = (float) (0.5 * s * std::exp (-tau / 0.12));
+            const float tau = (float) timeWithin (n, fs, 0.5);
+            const float s = std::sin ((float) kTwoPi * 60.0f * tau);
+            const float main = 0.35f * s * std::exp (-tau / 0.35f);
+            left = right = current == kKickBassCancelling ? -main : main;
+            ref = 0.5f * s * std::exp (-tau / 0.12f);
             break;
         }
         case kLowMidClash:
@@ -125,9 +127,9 @@ void Simulator::frameOf (float& left, float& right, float& ref)
         }
         case kMinorArpeggio:
         {
-            const double chord = note (110.0, n, fs) + 0.8 * (note (130.81, n, fs) + note (164.81, n, fs) + note (220.0, n, fs));
-            const double tau = timeWithin (n, fs, 0.5);
-            left = right = (float) (0.06 * chord * (1.0 - tau));
+            const float chord = note (110.0, n, fs) + 0.8f * (note (130.81, n, fs) + note (164.81, n, fs) + note (220.0, n, fs));
+            const float tau = (float) timeWithin (n, fs, 0.5);
+            left = right = 0.06f * chord * (1.0f - tau);
             ref = 0.0f;
             break;
         }
