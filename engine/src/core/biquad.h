@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 
 struct BiquadCoeffs
@@ -38,11 +39,11 @@ struct Biquad
 
 // Sections run one after another, each with its own state: a section applied
 // twice in a row is a cascade of two with the same coefficients.
-template <int MaxSections>
+template <size_t MaxSections>
 struct BiquadCascade
 {
     Biquad sections[MaxSections];
-    int count = MaxSections;
+    int count = (int) MaxSections;
 
     void setAll (const BiquadCoeffs& c)
     {
