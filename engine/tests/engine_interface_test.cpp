@@ -95,29 +95,47 @@ TEST (EngineInterface, FreshAndResetMeterRecords)
 TEST (EngineInterface, MeterResetRequestClearsOnlyItsSlotsAtTheNextBlock)
 {
     EnginePtr e (engine_create (48000.0f, 512));
-    e->meters.clipCount.store (3);
-    e->meters.store (kMeterMaxTruePeak, 1.2f);
-    e->meters.store (kMeterLufsI, -14.0f);
-    e->meters.store (kMeterLra, 6.0f);
-    e->meters.store (kMeterMaxM, -10.0f);
-    e->meters.store (kMeterMaxS, -11.0f);
-    e->meters.store (kMeterLufsM, -12.0f);
+    std::vector<float> l (512), r (512);
+    auto playBlock = [&] (size_t index, bool clip) {
+        for (size_t i = 0; i < l.size(); ++i)
+            l[i] = r[i] = 0.5f * (float) std::sin (2.0 * M_PI * 997.0 * (double) (index * 512 + i) / 48000.0);
+        if (clip)
+            l[100] = 1.0f;
+        engine_process (e.get(), l.data(), r.data(), nullptr, nullptr, l.size());
+    };
+    size_t block = 0;
+    while (block < 200)
+        playBlock (block++, false);
+    for (int i = 0; i < 3; ++i)
+        playBlock (block++, true);
+    auto m = meters (e.get());
+    ASSERT_EQ (m[kMeterClips], 3.0f);
+    ASSERT_GT (m[kMeterMaxTruePeak], 0.99f);
+    ASSERT_GT (m[kMeterLufsI], -10.0f);
+    const float momentary = m[kMeterLufsM];
 
     engine_request_meter_reset (e.get());
     engine_request_meter_reset (e.get());
     EXPECT_EQ (meters (e.get())[kMeterClips], 3.0f) << "the request acts only at the next block";
 
-    std::vector<float> l (64, 0.0f), r (64, 0.0f);
-    engine_process (e.get(), l.data(), r.data(), nullptr, nullptr, l.size());
-    const auto m = meters (e.get());
+    playBlock (block++, false);
+    m = meters (e.get());
     EXPECT_EQ (m[kMeterClips], 0.0f);
-    EXPECT_EQ (m[kMeterMaxTruePeak], 0.0f);
-    EXPECT_EQ (m[kMeterLufsI], -100.0f);
-    EXPECT_EQ (m[kMeterLra], 0.0f);
+    EXPECT_NEAR (m[kMeterMaxTruePeak], 0.5f, 0.01f) << "only this block's true peak";
+    EXPECT_NEAR (m[kMeterTruePeakL], 0.5f, 0.01f) << "the held value starts again";
     EXPECT_EQ (m[kMeterMaxM], -100.0f);
     EXPECT_EQ (m[kMeterMaxS], -100.0f);
-    EXPECT_EQ (m[kMeterLufsM], -12.0f) << "momentary loudness continues";
+    EXPECT_EQ (m[kMeterLra], 0.0f);
+    EXPECT_NEAR (m[kMeterLufsM], momentary, 0.05f) << "momentary loudness continues";
     EXPECT_EQ (e->meterResetRequest.load(), 0u);
+
+    // 204 blocks of 512 end 3648 frames into a 4800-frame loudness block: the
+    // integrated value is unmeasured until that block completes, which
+    // already gives a new one.
+    EXPECT_EQ (m[kMeterLufsI], -100.0f);
+    for (int i = 0; i < 10; ++i)
+        playBlock (block++, false);
+    EXPECT_NEAR (meters (e.get())[kMeterLufsI], momentary, 0.1f);
 }
 
 TEST (EngineInterface, ClipCountReadsAsAFloatValue)

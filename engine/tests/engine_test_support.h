@@ -1,36 +1,103 @@
-// Helpers shared by the engine's analysis tests: an owning engine handle and
-// direct ring writes, so a test sets exactly what a ring holds.
+// Shared by the engine's tests: an owning handle, meter reads, and driving
+// the engine with generated signals block by block.
 #pragma once
 
 #include "core/dsp_engine.h"
 
-#include <cstdint>
+#include <cmath>
+#include <complex>
 #include <functional>
 #include <memory>
 #include <vector>
 
+namespace engine_test
+{
 struct EngineDeleter { void operator() (DspEngine* e) const { engine_destroy (e); } };
 using EnginePtr = std::unique_ptr<DspEngine, EngineDeleter>;
 
-struct AnalyserDeleter { void operator() (SpectrumAnalyser* a) const { analyser_destroy (a); } };
-using AnalyserPtr = std::unique_ptr<SpectrumAnalyser, AnalyserDeleter>;
+inline EnginePtr makeEngine (float rate = 48000.0f) { return EnginePtr (engine_create (rate, 512)); }
 
-// Stereo frame generator: called with the absolute frame number since the
-// first write, fills left and right.
-using FrameSource = std::function<void (uint64_t frame, float& left, float& right)>;
-
-// Writes count frames from source into the ring in blocks of 4096, as the
-// audio thread would; firstFrame numbers the first of them.
-inline void writeFrames (HistoryRing& ring, uint64_t firstFrame, uint64_t count, const FrameSource& source)
+inline std::vector<float> meters (const DspEngine* e)
 {
-    constexpr uint64_t block = 4096;
-    std::vector<float> l (block), r (block);
-    for (uint64_t done = 0; done < count;)
+    std::vector<float> m (MORV_METER_COUNT, 0.0f);
+    engine_get_meters (e, m.data());
+    return m;
+}
+
+inline float meter (const DspEngine* e, int slot) { return meters (e)[(size_t) slot]; }
+
+struct Stereo
+{
+    std::vector<float> left, right;
+    size_t size() const { return left.size(); }
+};
+
+// A signal as a function of the frame index, giving (left, right).
+using FrameFn = std::function<std::pair<double, double> (size_t)>;
+
+inline Stereo makeSignal (size_t frames, const FrameFn& fn)
+{
+    Stereo s { std::vector<float> (frames), std::vector<float> (frames) };
+    for (size_t i = 0; i < frames; ++i)
     {
-        const uint64_t n = std::min (block, count - done);
-        for (uint64_t i = 0; i < n; ++i)
-            source (firstFrame + done + i, l[i], r[i]);
-        ring.write (l.data(), r.data(), n);
-        done += n;
+        const auto v = fn (i);
+        s.left[i] = (float) v.first;
+        s.right[i] = (float) v.second;
+    }
+    return s;
+}
+
+inline FrameFn sine (double freq, double amplitude, double fs, double phase = 0.0)
+{
+    return [=] (size_t i) {
+        const double v = amplitude * std::sin (2.0 * M_PI * freq * (double) i / fs + phase);
+        return std::make_pair (v, v);
+    };
+}
+
+// Runs a signal through the engine in place, block by block; ref (optional)
+// is passed as the reference of each block.
+inline void run (DspEngine* e, Stereo& s, size_t block = 512, const Stereo* ref = nullptr)
+{
+    for (size_t at = 0; at < s.size(); at += block)
+    {
+        const size_t n = std::min (block, s.size() - at);
+        engine_process (e, s.left.data() + at, s.right.data() + at,
+                        ref ? ref->left.data() + at : nullptr, ref ? ref->right.data() + at : nullptr, n);
     }
 }
+
+// The complex amplitude of a frequency in x[from, from + count): what a
+// steady sine of that frequency comes out as. count should hold whole cycles.
+inline std::complex<double> toneAt (const std::vector<float>& x, size_t from, size_t count, double freq, double fs)
+{
+    std::complex<double> acc = 0.0;
+    for (size_t i = from; i < from + count; ++i)
+        acc += (double) x[i] * std::polar (1.0, -2.0 * M_PI * freq * (double) i / fs);
+    return acc * (2.0 / (double) count);
+}
+
+inline double db (double linear) { return 20.0 * std::log10 (linear); }
+} // namespace engine_test
+
+namespace engine_test
+{
+// Every stage of the chain switched on: filters, listen bands, band boost,
+// trouble cuts, a steep crossover with solos and gains, polarity, gain,
+// monitor mid, level match and the trainer.
+inline void switchEveryFeatureOn (DspEngine* e, int simulate = 0)
+{
+    const float values[ENGINE_PARAM_COUNT] = {
+        40.0f, 16000.0f, 2.0f, 1000.0f, 2.0f,   // hp, lp, band boost at 1 kHz, Q 2
+        1.0f, 0.0f, 2.0f, 0.8f,                 // invert left, monitor mid, output gain
+        300.0f, 4160.0f, 1.0f,                  // crossover splits, 48 dB per octave
+        1.2f, 0.9f, 1.1f, 1.0f, 1.0f, 0.0f,     // band gains, low and mid soloed
+        1.0f, 6.0f, 1.0f,                       // level match, band gain, trainer
+        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, // all listen bands
+        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,     // all trouble frequencies, cut
+        (float) simulate,
+    };
+    for (uint32_t i = 0; i < ENGINE_PARAM_COUNT; ++i)
+        engine_set_param (e, i, values[i]);
+}
+} // namespace engine_test

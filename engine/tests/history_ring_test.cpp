@@ -1,7 +1,7 @@
 // History-ring reads: the newest frames across the wrap, windows longer than
 // the destination or the ring half, start positions beyond the modulus, the
 // min/max overview, transient alignment, and reads beside a writing thread.
-#include "engine_test_support.h"
+#include "analysis_test_support.h"
 
 #include <gtest/gtest.h>
 

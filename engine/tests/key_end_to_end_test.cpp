@@ -2,7 +2,7 @@
 // the way the editor's key capture runs them: blocks through engine_process,
 // the output ring, an 8192-point analyser on the mid channel, one chroma per
 // spectrum event summed over the capture, then key_estimate.
-#include "engine_test_support.h"
+#include "analysis_test_support.h"
 
 #include <gtest/gtest.h>
 

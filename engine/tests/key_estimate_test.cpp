@@ -2,7 +2,7 @@
 // a spectrum: which bins count and where they go.
 #include "key/chroma.h"
 #include "key/key_profiles.h"
-#include "engine_test_support.h"
+#include "analysis_test_support.h"
 
 #include <gtest/gtest.h>
 

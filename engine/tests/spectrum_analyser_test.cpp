@@ -2,7 +2,7 @@
 // bin-centred full-scale sine on every channel and source, averaging,
 // smoothing, tilt, the three peak modes, clear, configure and copy.
 #include "analyser/spectrum_analyser.h"
-#include "engine_test_support.h"
+#include "analysis_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,13 @@
 #include "engine.h"
 
+#include "../chain/chunk.h"
+#include "../chain/flush_denormals.h"
 #include "../core/dsp_engine.h"
 #include "../core/sample_rate.h"
 #include "../rings/capture_window.h"
 #include "../rings/ring_read.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -13,6 +16,13 @@ namespace
 // redesigned, processing and meter state cleared; parameters and rings kept.
 void resetState (DspEngine& e)
 {
+    e.chain.reset (e.params, e.fs);
+    e.outputMeters.clear();
+    e.reference.design (e.fs);
+    e.reference.clear();
+    e.truePeak.clear();
+    e.loudness.reset (e.fs);
+    e.simulator.reset (e.fs);
     e.meters.setResetValues();
 }
 
@@ -22,6 +32,8 @@ void applyMeterResetRequest (DspEngine& e)
     if (e.meterResetRequest.exchange (0, std::memory_order_acquire) == 0)
         return;
 
+    e.truePeak.clearMeasurements();
+    e.loudness.clearMeasurements();
     e.meters.clipCount.store (0, std::memory_order_relaxed);
     e.meters.store (kMeterMaxTruePeak, 0.0f);
     e.meters.store (kMeterLufsI, -100.0f);
@@ -66,19 +78,73 @@ void engine_process (DspEngine* engine, float* left, float* right,
     if (engine == nullptr || left == nullptr || right == nullptr || frames == 0)
         return;
 
-    applyMeterResetRequest (*engine);
+    FlushDenormals flush;
+    DspEngine& e = *engine;
 
-    engine->outputRing.write (left, right, frames);
-    if (refLeft != nullptr && refRight != nullptr)
-        engine->referenceRing.write (refLeft, refRight, frames);
+    // In simulator mode the generated signals replace the caller's input and
+    // reference; the generated reference is present in every mode.
+    const bool simulating = e.simulator.mode() != Simulator::kOff;
+    const bool hasReference = simulating || (refLeft != nullptr && refRight != nullptr);
+
+    e.chain.beginBlock (e.params, e.fs, hasReference, e.reference.referencePower());
+    applyMeterResetRequest (e);
+    e.truePeak.beginBlock (e.fs);
+
+    float outL[kChunkFrames], outR[kChunkFrames];
+    float simL[kChunkFrames], simR[kChunkFrames], simRef[kChunkFrames];
+    for (uint64_t done = 0; done < frames;)
+    {
+        const size_t n = (size_t) std::min<uint64_t> (kChunkFrames, frames - done);
+        const float* inL = left + done;
+        const float* inR = right + done;
+        const float* rL = hasReference && ! simulating ? refLeft + done : nullptr;
+        const float* rR = hasReference && ! simulating ? refRight + done : nullptr;
+        if (simulating)
+        {
+            e.simulator.generate (simL, simR, simRef, n);
+            inL = simL;
+            inR = simR;
+            rL = rR = simRef;
+        }
+
+        e.chain.process (inL, inR, outL, outR, n);
+        std::copy (outL, outL + n, left + done);
+        std::copy (outR, outR + n, right + done);
+
+        e.outputMeters.accumulate (outL, outR, n);
+        e.truePeak.process (outL, outR, n);
+        e.loudness.process (outL, outR, n);
+        e.outputRing.write (outL, outR, n);
+        if (hasReference)
+        {
+            e.reference.accumulate (outL, outR, rL, rR, n);
+            e.referenceRing.write (rL, rR, n);
+        }
+        else
+        {
+            e.referenceRing.writeSilence (n);
+        }
+        done += n;
+    }
+
+    e.chain.endBlock ((size_t) frames, e.fs);
+    e.outputMeters.endBlock ((size_t) frames, e.fs, e.meters);
+    e.truePeak.publish (e.meters);
+    if (hasReference)
+        e.reference.endBlock ((size_t) frames, e.fs, e.meters);
     else
-        engine->referenceRing.writeSilence (frames);
+        e.meters.store (kMeterRefActive, 0.0f);
+    e.loudness.publish (e.meters);
+    e.meters.store (kMeterMatchGain, e.chain.matchGain());
 }
 
 void engine_set_param (DspEngine* engine, uint32_t index, float value)
 {
-    if (engine != nullptr)
-        engine_params_store (engine->params, engine->fs, index, value);
+    if (engine == nullptr)
+        return;
+    engine_params_store (engine->params, engine->fs, index, value);
+    if (index == kParamSimulate)
+        engine->simulator.setMode (engine->params.simulate);
 }
 
 void engine_get_meters (const DspEngine* engine, float* out)
