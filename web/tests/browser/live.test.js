@@ -250,6 +250,18 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await saveDialog('find-my-track');
   });
 
+  it('reports the sample link in an ordinary browser', async () => {
+    await page.goto(server.url);
+    await page.locator('.app').waitFor();
+    await expectPill('on', 'Live 12.1', 'Connected to Ableton Live. Click for details.');
+    await openDialog();
+    expect(await stateLine().textContent()).toBe('Connected to Live 12.1 (script 0.8.0) on port 9879.');
+    await button('Test the link').click();
+    await expect.poll(() => besideOf('Test the link').textContent()).toBe('Live 12.1.5 answered in 7 ms. 124.0 BPM, 4/4, 4 tracks, playing.');
+    expect(await dialog().locator('.live__tracks tbody tr').count()).toBe(6);
+    await saveDialog('preview');
+  });
+
   it('closes on Escape, the Close button and the backdrop, not on a click or a drag inside', async () => {
     await load({ installed: INSTALLED });
     await openDialog();
