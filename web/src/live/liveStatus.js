@@ -29,15 +29,26 @@ export function normaliseLiveStatus(raw) {
   return status;
 }
 
-async function statusAction(action) {
-  if (!isInsidePlugin()) return { ...sampleLiveStatus };
-  return normaliseLiveStatus(await callLiveFunction({ action }));
+// Every action that answers the bridge status. Outside the plug-in the sample
+// status stands in, with what the action would have changed.
+async function statusAction(argument, preview = {}) {
+  if (!isInsidePlugin()) return { ...sampleLiveStatus, ...preview };
+  return normaliseLiveStatus(await callLiveFunction(argument));
 }
 
 export function fetchLiveStatus() {
-  return statusAction('status');
+  return statusAction({ action: 'status' });
 }
 
 export function pingLive() {
-  return statusAction('ping');
+  return statusAction({ action: 'ping' });
+}
+
+// An empty folder installs into the default one.
+export function installLiveScript(dir) {
+  return statusAction({ action: 'install', dir }, { installOk: true, installError: '' });
+}
+
+export function setLivePort(port) {
+  return statusAction({ action: 'setPort', port }, { port });
 }

@@ -5,13 +5,14 @@ import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
+import { useLiveLink } from '../live/useLiveLink.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
 import { TabPanels } from './TabPanels.jsx';
 import { MessageArea } from './Toast.jsx';
 import { useDebugReport } from './useDebugReport.js';
-import { useLiveStatus } from './useLiveStatus.js';
 import { useToast } from './useToast.js';
 
 const publishMeters = (record) => metersStore.set(record);
@@ -24,9 +25,7 @@ export function App() {
   // link dialog (this instance's name), which take them as they arrive.
   const [info, setInfo] = useState(null);
   const [self, setSelf] = useState(null);
-  // The Live link dialog opens from the pill; until then the slow pace holds.
-  const [liveOpen] = useState(false);
-  const [liveStatus] = useLiveStatus(liveOpen);
+  const { status: liveStatus, openDialog: openLive, dialog: liveDialog } = useLiveLink(setSelf);
   const [question, setQuestion] = useState(null);
   const { toast, clearToast } = useToast();
 
@@ -66,6 +65,7 @@ export function App() {
         tab={tab}
         onTab={chooseTab}
         liveStatus={liveStatus}
+        onOpenLive={openLive}
         targetLabel=""
         destination="no slot picked"
         debugNote={debugNote}
@@ -73,6 +73,7 @@ export function App() {
       <main className="main main--tessiva main--tabs main--one">
         <TabPanels active={tab} />
       </main>
+      <LiveLinkDialog {...liveDialog} selfName={self?.name} />
       <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
     </div>
   );

@@ -3,6 +3,7 @@ import path from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { launchChromium } from './chromium.js';
 import { decodePng } from './png.js';
+import { watchProblems } from './problems.js';
 import { startServer } from './server.js';
 
 const dist = process.env.TESSIVA_WEB_DIST_DIR;
@@ -28,19 +29,7 @@ afterAll(async () => {
 
 beforeEach(async () => {
   page = await browser.context.newPage();
-  problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  // A request cut short because the test navigates on is not the page's fault.
-  page.on('requestfailed', (request) => {
-    const reason = request.failure()?.errorText ?? '';
-    if (reason !== 'net::ERR_ABORTED') problems.push(`failed: ${request.url()} ${reason}`);
-  });
-  page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-  });
+  problems = watchProblems(page);
   // Each test starts from empty storage.
   await page.goto(server.url);
   await page.evaluate(() => window.localStorage.clear());
