@@ -432,3 +432,18 @@ TEST_F (WebViewTest, KeepsItsDataInAPrivateFolderUnderTheUserCache)
     EXPECT_EQ (info.st_mode & 0777, 0700u);
     EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Morvenix/WebViewTest").exists());
 }
+
+TEST_F (WebViewTest, AnAnswerAfterTheWebViewIsGoneIsDropped)
+{
+    run ("hold");
+    ASSERT_TRUE (waitUntil ([this] { return seen.held != nullptr; }, 5000));
+    const auto pending = onMessageThread ([this] {
+        auto held = std::exchange (seen.held, nullptr);
+        window.reset();
+        browser.reset();
+        return held;
+    });
+    onMessageThread ([&] { pending ("too late"); });
+    std::thread ([&] { pending ("too late again"); }).join();
+    EXPECT_TRUE (waitUntil ([] { return true; }, 100)); // the message loop still turns
+}
