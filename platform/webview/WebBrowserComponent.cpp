@@ -261,6 +261,8 @@ private:
             [this, run, flag, provider] (WebViewHelperProcess& process, WebViewFrame frame) {
                 if (frame.type == WebViewFrameType::resourceRequest)
                     return answerResource (process, provider, frame);
+                if (frame.type == WebViewFrameType::pong)
+                    return pingUnansweredSince.store (0); // heard here, so a busy message thread is never taken for a hung helper
                 juce::MessageManager::callAsync ([this, run, flag, frame = std::move (frame)] {
                     if (flag->load() && run == runNumber)
                         handleFrame (frame);
@@ -282,7 +284,7 @@ private:
             helper.reset();
             return;
         }
-        lastPongMs = juce::Time::getMillisecondCounter();
+        pingUnansweredSince = 0;
         currentGeneration = 0;
 
         const auto background = options.webView2.background.getARGB();
@@ -392,9 +394,6 @@ private:
             case WebViewFrameType::loadFinished:
                 owner.pageFinishedLoading (toString (in.readText()));
                 break;
-            case WebViewFrameType::pong:
-                lastPongMs = juce::Time::getMillisecondCounter();
-                break;
             default:
                 break;
         }
@@ -468,13 +467,17 @@ private:
     {
         if (helper == nullptr)
             return;
-        if (juce::Time::getMillisecondCounter() - lastPongMs > (juce::uint32) hungAfterMs)
+        const auto now = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter());
+        const auto since = pingUnansweredSince.load();
+        if (since != 0 && now - since > (juce::uint32) hungAfterMs)
         {
             // A stopped helper leaves the area unpainted and never says so.
             std::fprintf (stderr, "The web-view helper stopped answering: starting a new one.\n");
             helper->kill();
             return; // its channel closes, and helperGone starts the next
         }
+        if (since == 0)
+            pingUnansweredSince = now;
         helper->send (WebViewFrame { WebViewFrameType::ping, {} }.addInt (++pingNumber));
     }
 
@@ -489,7 +492,7 @@ private:
     std::unique_ptr<juce::XEmbedComponent> embed;
     juce::uint32 runNumber = 0;
     std::uint64_t currentGeneration = 0;
-    juce::uint32 lastPongMs = 0;
+    std::atomic<juce::uint32> pingUnansweredSince { 0 }; // 0: every ping answered
     std::uint64_t pingNumber = 0;
     std::vector<juce::uint32> respawns;
     bool gaveUp = false;
