@@ -81,6 +81,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "no X display\n");
         return 2;
     }
+    XSetErrorHandler (ignoreErrors);
     const char* command = argv[1];
     if (std::strcmp (command, "hold") == 0)
     {

@@ -50,11 +50,16 @@ inline void requestClose (Display* d, Window w)
     XSync (d, False);
 }
 
+// Other clients' windows come and go while a tool walks the tree; Xlib's
+// default handler would end the tool on the first BadWindow.
+inline int ignoreErrors (Display*, XErrorEvent*) { return 0; }
+
 // A bare X server has no window-manager atoms, and the framework only looks
 // up atoms that already exist when it starts: make them first, and keep the
 // connection open (a server with no clients resets and forgets them).
 inline void makeWindowManagerAtoms (Display* d)
 {
+    XSetErrorHandler (ignoreErrors);
     for (const char* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "WM_STATE" })
         XInternAtom (d, atom, False);
     XSync (d, False);
