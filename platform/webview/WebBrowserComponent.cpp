@@ -185,7 +185,8 @@ public:
         installErrorFilter();
         dataFolder = privateDataFolder (options.webView2.userDataFolder);
         pageScript = options.nativeIntegration ? pageBackendScript::make (initialisationJson()) : std::string();
-        startHelper();
+        if (shouldRun())
+            startHelper();
         startTimer (heartbeatMs);
     }
 
@@ -361,42 +362,38 @@ private:
     void handleFrame (const WebViewFrame& frame)
     {
         WebViewFrameReader in (frame.payload);
-        switch (frame.type)
+        if (frame.type == WebViewFrameType::plugReady)
         {
-            case WebViewFrameType::plugReady:
-            {
-                const auto window = (unsigned long) in.readInt();
-                embed = std::make_unique<juce::XEmbedComponent> (window, true, false);
-                owner.addAndMakeVisible (*embed);
-                embed->setBounds (owner.getLocalBounds());
-                break;
-            }
-            case WebViewFrameType::navigationRequest:
-            {
-                const auto id = in.readInt();
-                const auto url = toString (in.readText());
-                const bool allow = ! in.failed() && url.startsWith (providerRoot) && owner.pageAboutToLoad (url);
-                if (helper != nullptr)
-                    helper->send (WebViewFrame { WebViewFrameType::navigationDecision, {} }.addInt (id).addInt (allow ? 1 : 0));
-                break;
-            }
-            case WebViewFrameType::pageStarting:
-                currentGeneration = in.readInt();
-                break;
-            case WebViewFrameType::scriptMessage:
-            {
-                const auto generation = in.readInt();
-                const auto text = in.readText();
-                if (! in.failed() && generation == currentGeneration)
-                    handleScriptMessage (generation, text);
-                break;
-            }
-            case WebViewFrameType::loadFinished:
-                owner.pageFinishedLoading (toString (in.readText()));
-                break;
-            default:
-                break;
+            const auto window = (unsigned long) in.readInt();
+            embed = std::make_unique<juce::XEmbedComponent> (window, true, false);
+            owner.addAndMakeVisible (*embed);
+            embed->setBounds (owner.getLocalBounds());
         }
+        else if (frame.type == WebViewFrameType::navigationRequest)
+        {
+            const auto id = in.readInt();
+            const auto url = toString (in.readText());
+            const bool allow = ! in.failed() && url.startsWith (providerRoot) && owner.pageAboutToLoad (url);
+            if (helper != nullptr)
+                helper->send (WebViewFrame { WebViewFrameType::navigationDecision, {} }.addInt (id).addInt (allow ? 1 : 0));
+        }
+        else if (frame.type == WebViewFrameType::pageStarting)
+        {
+            currentGeneration = in.readInt();
+        }
+        else if (frame.type == WebViewFrameType::scriptMessage)
+        {
+            const auto generation = in.readInt();
+            const auto text = in.readText();
+            if (! in.failed() && generation == currentGeneration)
+                handleScriptMessage (generation, text);
+        }
+        else if (frame.type == WebViewFrameType::loadFinished)
+        {
+            owner.pageFinishedLoading (toString (in.readText()));
+        }
+        // A failed load leaves the background showing; a crashed renderer is
+        // reloaded by the helper itself.
     }
 
     void handleScriptMessage (std::uint64_t generation, const std::string& text)

@@ -1,6 +1,6 @@
 #include "WebComboBoxRelay.h"
 
-WebComboBoxRelay::WebComboBoxRelay (juce::StringRef name) : WebRelay (name, "comboBox") {}
+WebComboBoxRelay::WebComboBoxRelay (juce::StringRef relayName) : WebRelay (relayName, "comboBox") {}
 
 void WebComboBoxRelay::setChoiceIndex (int index)
 {

@@ -1,6 +1,6 @@
 #include "WebSliderRelay.h"
 
-WebSliderRelay::WebSliderRelay (juce::StringRef name) : WebRelay (name, "slider") {}
+WebSliderRelay::WebSliderRelay (juce::StringRef relayName) : WebRelay (relayName, "slider") {}
 
 void WebSliderRelay::setValue (float value, float normalisedValue)
 {

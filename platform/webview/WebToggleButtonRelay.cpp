@@ -1,6 +1,6 @@
 #include "WebToggleButtonRelay.h"
 
-WebToggleButtonRelay::WebToggleButtonRelay (juce::StringRef name) : WebRelay (name, "toggle") {}
+WebToggleButtonRelay::WebToggleButtonRelay (juce::StringRef relayName) : WebRelay (relayName, "toggle") {}
 
 void WebToggleButtonRelay::setToggleState (bool on)
 {
