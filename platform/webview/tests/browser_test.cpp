@@ -141,10 +141,10 @@ protected:
             return r;
         };
 
-        auto o = WebBrowserComponent::Options {}
-                     .withNativeIntegrationEnabled()
-                     .withKeepPageLoadedWhenBrowserIsHidden()
-                     .withInitialisationData ("fixtureVersion", "1.2.3")
+        auto o = WebBrowserComponent::Options {}.withNativeIntegrationEnabled();
+        if (keepLoaded)
+            o = o.withKeepPageLoadedWhenBrowserIsHidden();
+        o = o.withInitialisationData ("fixtureVersion", "1.2.3")
                      .withResourceProvider (provider)
                      .withWinWebView2Options (WebBrowserComponent::Options::WinWebView2 {}
                                                   .withUserDataFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -222,6 +222,7 @@ protected:
         return found;
     }
 
+    bool keepLoaded = true;
     FixtureProcessor processor;
     Seen seen;
     std::map<juce::String, std::pair<juce::String, juce::String>> files;
@@ -333,19 +334,29 @@ TEST_F (WebViewTest, UnknownPathsAnswerNotFoundAndPagesCarryTheFramePolicy)
 
 TEST_F (WebViewTest, OnlyTheRootLoadsAsAPage)
 {
-    for (const char* url : { "https://example.invalid/", "juce://juce.backend/other.html", "juce://juce.backend/?x" })
-    {
+    auto navigate = [this] (const juce::String& url) {
         auto* args = new juce::DynamicObject();
         args->setProperty ("url", url);
         run ("navigate", juce::var (args));
-        juce::Thread::sleep (400); // one at a time: a new navigation cancels one still being decided
-    }
+    };
+    auto asked = [this] (const juce::String& url) {
+        return waitUntil ([this, url] { return std::count (seen.asked.begin(), seen.asked.end(), url) == 1; }, 5000);
+    };
+    // One at a time: a new navigation cancels one that is still being decided.
+    navigate ("https://example.invalid/");
+    juce::Thread::sleep (500);
+    navigate (root + "other.html");
+    EXPECT_TRUE (asked (root + "other.html"));
+    navigate (root + "?x");
+    EXPECT_TRUE (asked (root + "?x"));
+
     run ("fetches"); // the fixture page is still there to answer
     EXPECT_TRUE (awaitReport ("fetches").isObject());
-    const auto asked = onMessageThread ([this] { return seen.asked; });
-    EXPECT_EQ (std::count (asked.begin(), asked.end(), "https://example.invalid/"), 0) << "outside the root is refused unasked";
-    EXPECT_EQ (std::count (asked.begin(), asked.end(), root + "other.html"), 1);
-    EXPECT_EQ (onMessageThread ([this] { return seen.ready; }), 1);
+    onMessageThread ([this] {
+        EXPECT_EQ (std::count (seen.asked.begin(), seen.asked.end(), "https://example.invalid/"), 0)
+            << "outside the root is refused unasked";
+        EXPECT_EQ (seen.ready, 1) << "a refused address was loaded";
+    });
 }
 
 TEST_F (WebViewTest, RelaysMoveParametersBothWays)
@@ -375,10 +386,6 @@ TEST_F (WebViewTest, RelaysMoveParametersBothWays)
         *processor.mode = 3;
     });
     juce::var echo;
-    EXPECT_TRUE (waitUntil ([&] {
-        seen.reports.clear();
-        return true;
-    }, 100));
     for (int attempt = 0; attempt < 20; ++attempt)
     {
         juce::Thread::sleep (100);
@@ -446,4 +453,24 @@ TEST_F (WebViewTest, AnAnswerAfterTheWebViewIsGoneIsDropped)
     onMessageThread ([&] { pending ("too late"); });
     std::thread ([&] { pending ("too late again"); }).join();
     EXPECT_TRUE (waitUntil ([] { return true; }, 100)); // the message loop still turns
+}
+
+class UnloadedWhenHiddenTest : public WebViewTest
+{
+protected:
+    void SetUp() override
+    {
+        keepLoaded = false;
+        WebViewTest::SetUp();
+    }
+};
+
+TEST_F (UnloadedWhenHiddenTest, HidingEndsTheHelperAndShowingLoadsThePageAgain)
+{
+    const int first = onMessageThread ([this] { return browser->getHelperProcessId(); });
+    onMessageThread ([this] { browser->setVisible (false); });
+    EXPECT_EQ (onMessageThread ([this] { return browser->getHelperProcessId(); }), -1);
+    EXPECT_NE (::kill (first, 0), 0);
+    onMessageThread ([this] { browser->setVisible (true); });
+    EXPECT_TRUE (waitUntil ([this] { return seen.ready >= 2; }, 20000)) << "the page did not come back when shown";
 }
