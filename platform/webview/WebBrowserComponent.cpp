@@ -80,7 +80,11 @@ juce::File privateDataFolder (const juce::File& requested)
     else if (folder.isAChildOf (temp))
         folder = WebBrowserComponent::getUserCacheFolder().getChildFile (folder.getRelativePathFrom (temp));
     if (! makePrivateFolder (folder))
+    {
+        std::fprintf (stderr, "The web view's data folder %s cannot be made private to this user: the page keeps nothing.\n",
+                      folder.getFullPathName().toRawUTF8());
         return {};
+    }
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
     return folder;
 }
@@ -280,8 +284,8 @@ private:
         const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (helperName);
         if (! helper->start (executable, error))
         {
-            DBG (error);
-            std::fprintf (stderr, "%s\n", error.toRawUTF8());
+            if (std::exchange (lastStartError, error) != error)
+                std::fprintf (stderr, "%s\n", error.toRawUTF8());
             helper.reset();
             return;
         }
@@ -291,7 +295,7 @@ private:
         const auto background = options.webView2.background.getARGB();
         helper->send (WebViewFrame { WebViewFrameType::init, {} }
                           .addInt (background)
-                          .addText (toUtf8 (dataFolder.getFullPathName()))
+                          .addText (toUtf8 (dataFolder.getFullPathName())) // empty: keep nothing
                           .addText (providerScheme)
                           .addText (pageScript)
                           .addInt (options.webView2.builtInErrorPageDisabled ? 0 : 1));
@@ -493,6 +497,7 @@ private:
     std::uint64_t pingNumber = 0;
     std::vector<juce::uint32> respawns;
     bool gaveUp = false;
+    juce::String lastStartError;
 };
 
 //==============================================================================

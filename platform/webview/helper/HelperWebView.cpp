@@ -163,9 +163,11 @@ void HelperWebView::initialise (WebViewFrameReader& in)
         return;
     }
 
+    // Without a private folder to keep it in, nothing of the page is kept.
     const auto cacheFolder = dataFolder + "/cache";
-    auto* manager = webkit_website_data_manager_new ("base-data-directory", dataFolder.c_str(),
-                                                     "base-cache-directory", cacheFolder.c_str(), nullptr);
+    auto* manager = dataFolder.empty() ? webkit_website_data_manager_new_ephemeral()
+                                       : webkit_website_data_manager_new ("base-data-directory", dataFolder.c_str(),
+                                                                          "base-cache-directory", cacheFolder.c_str(), nullptr);
     auto* context = webkit_web_context_new_with_website_data_manager (manager);
     g_object_unref (manager);
 
@@ -214,6 +216,8 @@ void HelperWebView::initialise (WebViewFrameReader& in)
 void HelperWebView::installPageScript()
 {
     token = freshToken();
+    if (pageScript.empty())
+        return; // no native integration: the page gets no backend
     const auto source = pageScript + "(" + quotedForScript (token) + ");";
     webkit_user_content_manager_remove_all_scripts (content);
     auto* script = webkit_user_script_new (source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
