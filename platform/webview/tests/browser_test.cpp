@@ -318,6 +318,7 @@ TEST_F (WebViewTest, FramesWindowsAndForgedMessagesCannotReachTheNativeSide)
     std::lock_guard<std::mutex> lock (seen.requestLock);
     for (const auto& path : seen.requested)
         EXPECT_TRUE (path != "/frame.html" && path != "/popup.html") << path << " was loaded";
+    EXPECT_EQ (std::count (seen.requested.begin(), seen.requested.end(), "/"), 1) << "the root was loaded into a frame";
 }
 
 TEST_F (WebViewTest, UnknownPathsAnswerNotFoundAndPagesCarryTheFramePolicy)
