@@ -13,7 +13,7 @@ BUILD_PACKAGES=(
 )
 
 TEST_PACKAGES=(
-    xvfb xauth x11-utils chromium libebur128-dev clang libclang-rt-14-dev python3-pytest
+    xvfb xauth x11-utils procps chromium libebur128-dev clang libclang-rt-14-dev python3-pytest
 )
 
 as_root() {

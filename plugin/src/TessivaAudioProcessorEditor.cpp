@@ -1,34 +1,97 @@
 #include "TessivaAudioProcessorEditor.h"
 
+#include "NativeFunctionTable.h"
+#include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
 
 namespace
 {
-const juce::Colour pageNavy (0xff0b1033);
-}
+constexpr int fallbackRevealMs = 2500;
+constexpr int revealAfterLoadMs = 120;
+constexpr int editorTickMs = 33;
+} // namespace
 
 TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p), liveBridge (getSharedLiveBridge())
+    : juce::AudioProcessorEditor (p),
+      processorRef (p),
+      liveBridge (getSharedLiveBridge()),
+      browser (makeOptions()),
+      attachments (relays, p.parameters),
+      scopeBuffer (1024, 0.0f),
+      waveBuffer (2400, 0.0f),
+      waveRefBuffer (2400, 0.0f)
 {
-    title.setText (juce::String ("Tessiva ") + JucePlugin_VersionString, juce::dontSendNotification);
-    title.setJustificationType (juce::Justification::centred);
-    title.setColour (juce::Label::textColourId, juce::Colours::white);
-    title.setFont (juce::Font (28.0f));
-    addAndMakeVisible (title);
+    addAndMakeVisible (browser);
+    browser.startTimer (fallbackRevealMs);
+    browser.goToURL (WebBrowserComponent::getResourceProviderRoot());
 
     setResizable (true, true);
     setResizeLimits (900, 700, 2400, 1800);
     setSize (1180, 980);
+    startTimer (editorTickMs);
 }
 
-TessivaAudioProcessorEditor::~TessivaAudioProcessorEditor() = default;
+TessivaAudioProcessorEditor::~TessivaAudioProcessorEditor()
+{
+    stopTimer();
+}
+
+WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
+{
+    auto options = WebBrowserComponent::Options {}.withNativeIntegrationEnabled().withKeepPageLoadedWhenBrowserIsHidden();
+    options = relays.withFirstGroup (options);
+
+    options = options.withInitialisationData ("tessivaVersion", JucePlugin_VersionString);
+    for (auto& entry : makeNativeFunctionTable (*this))
+        options = options.withNativeFunction (entry.name, std::move (entry.handler));
+
+    options = options.withResourceProvider (provideResource);
+    options = relays.withSecondGroup (options);
+
+    const auto userData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Morvenix").getChildFile ("Tessiva");
+    return options.withBackend (WebBrowserComponent::Options::Backend::webview2)
+        .withWinWebView2Options (WebBrowserComponent::Options::WinWebView2 {}
+                                     .withUserDataFolder (userData)
+                                     .withBackgroundColour (juce::Colour (pageBackground))
+                                     .withStatusBarDisabled()
+                                     .withBuiltInErrorPageDisabled());
+}
 
 void TessivaAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (pageNavy);
+    g.fillAll (juce::Colour (pageBackground));
 }
 
 void TessivaAudioProcessorEditor::resized()
 {
-    title.setBounds (getLocalBounds());
+    browser.setBounds (browser.revealed ? getLocalBounds() : juce::Rectangle<int> (0, 0, 1, 1));
+}
+
+void TessivaAudioProcessorEditor::timerCallback()
+{
+    // Nothing the page sees is worth computing while it is not on screen.
+    if (! browser.isShowing())
+        return;
+}
+
+//==============================================================================
+TessivaAudioProcessorEditor::Browser::Browser (const Options& options) : WebBrowserComponent (options) {}
+
+bool TessivaAudioProcessorEditor::Browser::pageAboutToLoad (const juce::String& url)
+{
+    return url == getResourceProviderRoot();
+}
+
+void TessivaAudioProcessorEditor::Browser::pageFinishedLoading (const juce::String&)
+{
+    if (! revealed)
+        startTimer (revealAfterLoadMs);
+}
+
+void TessivaAudioProcessorEditor::Browser::timerCallback()
+{
+    stopTimer();
+    revealed = true;
+    if (auto* parent = getParentComponent())
+        parent->resized();
 }

@@ -1,0 +1,178 @@
+// The editor with its real web view and page under the X server: the reveal,
+// the navigations it allows, its size limits, the native-function table and
+// the parameter relays.
+#include "MessageThreadHarness.h"
+#include "NativeFunctionTable.h"
+#include "TessivaAudioProcessor.h"
+#include "TessivaAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace
+{
+class EditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "No X display: the editor's web view runs under Xvfb (./test.sh starts one).";
+        onMessageThread ([this] {
+            processor = std::make_unique<TessivaAudioProcessor>();
+            editor.reset (static_cast<TessivaAudioProcessorEditor*> (processor->createEditor()));
+            window = std::make_unique<juce::DocumentWindow> ("editor test", juce::Colours::black, 0);
+            window->setUsingNativeTitleBar (true);
+            window->setContentNonOwned (editor.get(), true);
+            window->setVisible (true);
+        });
+    }
+
+    void TearDown() override
+    {
+        onMessageThread ([this] {
+            window.reset();
+            editor.reset();
+            processor.reset();
+        });
+    }
+
+    bool revealed()
+    {
+        return waitUntil ([this] { return editor->browser.revealed; }, 10000);
+    }
+
+    std::unique_ptr<TessivaAudioProcessor> processor;
+    std::unique_ptr<TessivaAudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+};
+} // namespace
+
+TEST_F (EditorTest, KeepsTheWebViewAtOnePixelUntilThePageHasLoaded)
+{
+    onMessageThread ([this] {
+        EXPECT_EQ (editor->getWidth(), 1180);
+        EXPECT_EQ (editor->getHeight(), 980);
+        EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
+        editor->setSize (1000, 800);
+        EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
+    });
+    ASSERT_TRUE (revealed());
+    onMessageThread ([this] {
+        EXPECT_EQ (editor->browser.getBounds(), editor->getLocalBounds());
+        editor->setSize (1300, 1000);
+        EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1000));
+        // A later load changes nothing.
+        editor->browser.pageFinishedLoading (WebBrowserComponent::getResourceProviderRoot());
+    });
+    juce::Thread::sleep (300);
+    onMessageThread ([this] { EXPECT_EQ (editor->browser.getBounds(), editor->getLocalBounds()); });
+}
+
+TEST_F (EditorTest, RevealsAfterTheFallbackWhenThePageNeverLoads)
+{
+    // Hold the helper before it can load anything.
+    const int helper = onMessageThread ([this] {
+        const int pid = editor->browser.getHelperProcessId();
+        ::kill (pid, SIGSTOP);
+        return pid;
+    });
+    ASSERT_GT (helper, 0);
+    ASSERT_TRUE (waitUntil ([this] { return editor->browser.revealed; }, 4000)) << "no reveal while the page could not load";
+    onMessageThread ([this] { EXPECT_EQ (editor->browser.getBounds(), editor->getLocalBounds()); });
+    ::kill (helper, SIGCONT);
+}
+
+TEST_F (EditorTest, LoadsOnlyTheRootAddress)
+{
+    const auto root = WebBrowserComponent::getResourceProviderRoot();
+    const std::pair<juce::String, bool> cases[] = {
+        { root, true },
+        { root + "?x", false },
+        { root + "#top", false },
+        { root + "index.html", false },
+        { root + "assets/index.js", false },
+        { "https://example.org/", false },
+        { root.dropLastCharacters (1), false },
+    };
+    onMessageThread ([&] {
+        for (const auto& [url, loads] : cases)
+            EXPECT_EQ (editor->browser.pageAboutToLoad (url), loads) << url;
+    });
+}
+
+TEST_F (EditorTest, KeepsItsSizeWithinItsLimits)
+{
+    onMessageThread ([this] {
+        auto* constrainer = editor->getConstrainer();
+        ASSERT_NE (constrainer, nullptr);
+        constrainer->setBoundsForComponent (editor.get(), { 0, 0, 800, 600 }, false, false, true, true);
+        EXPECT_EQ (editor->getWidth(), 900);
+        EXPECT_EQ (editor->getHeight(), 700);
+        constrainer->setBoundsForComponent (editor.get(), { 0, 0, 3000, 2000 }, false, false, true, true);
+        EXPECT_EQ (editor->getWidth(), 2400);
+        EXPECT_EQ (editor->getHeight(), 1800);
+        EXPECT_TRUE (editor->isResizable());
+    });
+}
+
+TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
+{
+    const char* names[] = { "tessivaGetInfo",    "tessivaSetScope",      "tessivaSetAnalyser",     "tessivaGetPeers",
+                            "tessivaSetReference", "tessivaSnapshots",   "tessivaSnapshotCapture", "tessivaSimSnapshots",
+                            "tessivaSnapshotDelete", "tessivaSnapshotRename", "tessivaSetName",    "tessivaSettings",
+                            "morvProject",       "tessivaPlexarium",     "morvChat",               "morvClaudeCode",
+                            "tessivaDebug",      "tessivaLive",          "tessivaResetStats",      "tessivaKeyCapture" };
+    onMessageThread ([&] {
+        const auto table = makeNativeFunctionTable (*editor);
+        ASSERT_EQ (table.size(), 20u);
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            EXPECT_STREQ (table[i].name, names[i]);
+            int answers = 0;
+            juce::var answer;
+            table[i].handler ({ juce::var ("not an object") }, [&] (const juce::var& v) {
+                ++answers;
+                answer = v;
+            });
+            EXPECT_EQ (answers, 1) << names[i];
+            EXPECT_FALSE ((bool) answer["ok"]);
+            EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available yet.");
+        }
+    });
+}
+
+TEST_F (EditorTest, ThePageMovesParametersThroughTheirRelays)
+{
+    ASSERT_TRUE (revealed());
+    // As the page-side library sends them, one relay of each kind and both groups.
+    onMessageThread ([this] {
+        editor->browser.evaluateJavascript (R"js(
+            const b = window.__JUCE__.backend;
+            b.emitEvent('__juce__slideroutput.gain', { eventType: 'valueChanged', value: -3 });
+            b.emitEvent('__juce__togglelisten.air', { eventType: 'valueChanged', value: true });
+            b.emitEvent('__juce__comboBoxtrouble.cut', { eventType: 'valueChanged', value: 1 });
+            b.emitEvent('__juce__togglesimulate', { eventType: 'valueChanged', value: true });
+        )js");
+    });
+    auto plain = [this] (const char* id) {
+        auto* p = processor->parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    };
+    EXPECT_TRUE (waitUntil ([&] { return plain ("output.gain") == -3.0f && plain ("listen.air") == 1.0f && plain ("trouble.cut") == 1.0f; }, 5000))
+        << plain ("output.gain") << " " << plain ("listen.air") << " " << plain ("trouble.cut");
+    juce::Thread::sleep (200);
+    EXPECT_EQ (plain ("simulate"), 0.0f) << "the page must not reach simulate";
+}
+
+TEST_F (EditorTest, ClosingTheEditorEndsItsHelper)
+{
+    const int helper = onMessageThread ([this] { return editor->browser.getHelperProcessId(); });
+    ASSERT_GT (helper, 0);
+    onMessageThread ([this] {
+        window.reset();
+        editor.reset();
+    });
+    EXPECT_NE (::kill (helper, 0), 0);
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The standalone application shows the page: its window pictured under Xvfb is
+# the page's navy with the page's text on it. Killing the web-view helper
+# brings the page back with a new helper, and the application still closes
+# cleanly, leaving no helper behind.
+set -u
+app=$1
+shot=$2
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No display: this test runs under Xvfb (./test.sh starts one)."
+    exit 77
+fi
+
+home=$(mktemp -d)
+pid=
+holder=
+trap 'for p in $pid $holder; do kill -9 "$p" 2>/dev/null; done; rm -rf "$home"' EXIT
+log="$home/app.log"
+
+"$shot" hold >"$home/hold.out" 2>&1 &
+holder=$!
+for _ in $(seq 1 50); do grep -q ready "$home/hold.out" && break; sleep 0.1; done
+grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
+
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
+pid=$!
+
+helpers() {
+    local child
+    for child in $(pgrep -P "$pid"); do
+        [ "$(basename "$(readlink "/proc/$child/exe" 2>/dev/null)")" = tessiva-webview-helper ] && echo "$child"
+    done
+}
+
+# Waits until the window shows the page: mostly navy, with light text on it.
+page_shown() {
+    local what=$1 stats navy light
+    for _ in $(seq 1 60); do
+        if stats=$("$shot" shot Tessiva "$home/$what.ppm" 2>/dev/null); then
+            navy=$(echo "$stats" | awk '{print $4}')
+            light=$(echo "$stats" | awk '{print $6}')
+            if awk -v n="$navy" -v l="$light" 'BEGIN { exit !(n > 0.5 && l > 200) }'; then
+                echo "$what: $stats"
+                return 0
+            fi
+        fi
+        sleep 0.5
+    done
+    echo "$what: the window never showed the page (last picture: ${stats:-none})."
+    cat "$log"
+    return 1
+}
+
+page_shown "first picture" || exit 1
+
+mode=$(stat -c '%a' "$home/.cache/Morvenix/Tessiva" 2>/dev/null)
+if [ "$mode" != 700 ]; then
+    echo "The web view's data folder is not private to the user (mode ${mode:-missing})."
+    exit 1
+fi
+
+first=$(helpers)
+if [ -z "$first" ]; then
+    echo "No web-view helper runs beside the application."
+    exit 1
+fi
+kill -9 $first
+for _ in $(seq 1 100); do
+    second=$(helpers)
+    [ -n "$second" ] && [ "$second" != "$first" ] && break
+    sleep 0.1
+done
+if [ -z "$second" ] || [ "$second" = "$first" ]; then
+    echo "No new web-view helper was started after the first was killed."
+    cat "$log"
+    exit 1
+fi
+page_shown "after the helper was killed" || exit 1
+
+"$shot" close Tessiva
+for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        code=$?
+        pid=
+        if [ "$code" -ne 0 ]; then
+            echo "The application exited with code $code."
+            cat "$log"
+            exit 1
+        fi
+        for h in $second; do
+            if kill -0 "$h" 2>/dev/null; then
+                echo "The web-view helper $h outlived the application."
+                exit 1
+            fi
+        done
+        echo "closed cleanly"
+        exit 0
+    fi
+    sleep 0.1
+done
+echo "The application did not quit within 10 s of the close request."
+cat "$log"
+exit 1

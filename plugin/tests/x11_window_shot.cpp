@@ -1,0 +1,107 @@
+// Drives the standalone application's window under a bare X server for the
+// tests that look at it.
+//
+//   x11_window_shot hold                      make the window-manager atoms, print "ready", stay connected
+//   x11_window_shot shot <title> <file.ppm>   picture of the window; prints its size, the share of
+//                                             pixels in the page's navy and the count of light pixels
+//                                             below the top tenth (where the wrapper's own bars are)
+//   x11_window_shot close <title>             ask the window to close
+//
+// shot and close answer 1 when no viewable window has the title.
+#include "x11_windows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+bool isNavy (unsigned r, unsigned g, unsigned b)
+{
+    auto near = [] (unsigned v, unsigned want) { return (v > want ? v - want : want - v) <= 6; };
+    return near (r, 0x0b) && near (g, 0x10) && near (b, 0x33);
+}
+
+unsigned channel (unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const auto value = (pixel & mask) >> shift;
+    const auto maximum = mask >> shift;
+    return (unsigned) (value * 255 / maximum);
+}
+
+int shot (Display* d, Window w, const char* path)
+{
+    XWindowAttributes a;
+    if (! XGetWindowAttributes (d, w, &a))
+        return 1;
+    XImage* image = XGetImage (d, w, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 1;
+    FILE* out = std::fopen (path, "wb");
+    if (out != nullptr)
+        std::fprintf (out, "P6\n%d %d\n255\n", a.width, a.height);
+    long navy = 0, light = 0;
+    for (int y = 0; y < a.height; ++y)
+    {
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto pixel = XGetPixel (image, x, y);
+            const unsigned r = channel (pixel, image->red_mask), g = channel (pixel, image->green_mask),
+                           b = channel (pixel, image->blue_mask);
+            navy += isNavy (r, g, b) ? 1 : 0;
+            light += (y > a.height / 10 && r + g + b > 3 * 160) ? 1 : 0;
+            if (out != nullptr)
+            {
+                const unsigned char rgb[3] = { (unsigned char) r, (unsigned char) g, (unsigned char) b };
+                std::fwrite (rgb, 1, 3, out);
+            }
+        }
+    }
+    if (out != nullptr)
+        std::fclose (out);
+    XDestroyImage (image);
+    std::printf ("size %dx%d navy %.3f light %ld\n", a.width, a.height, (double) navy / ((double) a.width * a.height), light);
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    Display* d = XOpenDisplay (nullptr);
+    if (d == nullptr)
+    {
+        std::fprintf (stderr, "no X display\n");
+        return 2;
+    }
+    XSetErrorHandler (ignoreErrors);
+    const char* command = argv[1];
+    if (std::strcmp (command, "hold") == 0)
+    {
+        makeWindowManagerAtoms (d);
+        std::printf ("ready\n");
+        std::fflush (stdout);
+        for (;;)
+            pause();
+    }
+    if (argc < 3)
+        return 2;
+    const Window w = findByTitle (d, DefaultRootWindow (d), argv[2]);
+    int result = 1;
+    if (w != 0 && std::strcmp (command, "shot") == 0 && argc >= 4)
+        result = shot (d, w, argv[3]);
+    else if (w != 0 && std::strcmp (command, "close") == 0)
+    {
+        requestClose (d, w);
+        result = 0;
+    }
+    XCloseDisplay (d);
+    return result;
+}
