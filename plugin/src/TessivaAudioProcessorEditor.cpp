@@ -1,6 +1,5 @@
 #include "TessivaAudioProcessorEditor.h"
 
-#include "NativeFunctionTable.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
 
@@ -9,12 +8,15 @@ namespace
 constexpr int fallbackRevealMs = 2500;
 constexpr int revealAfterLoadMs = 120;
 constexpr int editorTickMs = 33;
+constexpr int traceLinesKept = 600;
 } // namespace
 
 TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
+      nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
+                      [this] (const juce::String& line) { addTrace (line); } },
       browser (makeOptions()),
       attachments (relays, p.parameters),
       scopeBuffer (1024, 0.0f),
@@ -41,9 +43,9 @@ WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
     auto options = WebBrowserComponent::Options {}.withNativeIntegrationEnabled().withKeepPageLoadedWhenBrowserIsHidden();
     options = relays.withFirstGroup (options);
 
-    options = options.withInitialisationData ("tessivaVersion", JucePlugin_VersionString);
-    for (auto& entry : makeNativeFunctionTable (*this))
-        options = options.withNativeFunction (entry.name, std::move (entry.handler));
+    options = options.withInitialisationData (native::versionInitialisationKey(), native::productVersion());
+    for (auto& entry : native::makeNativeFunctionTable (nativeContext))
+        options = options.withNativeFunction (entry.name, std::move (entry.function));
 
     options = options.withResourceProvider (provideResource);
     options = relays.withSecondGroup (options);
@@ -55,6 +57,13 @@ WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
                                      .withBackgroundColour (juce::Colour (pageBackground))
                                      .withStatusBarDisabled()
                                      .withBuiltInErrorPageDisabled());
+}
+
+void TessivaAudioProcessorEditor::addTrace (const juce::String& line)
+{
+    traceLines.add (juce::Time::getCurrentTime().formatted ("%H:%M:%S ") + line);
+    if (traceLines.size() > traceLinesKept)
+        traceLines.removeRange (0, traceLines.size() - traceLinesKept);
 }
 
 void TessivaAudioProcessorEditor::paint (juce::Graphics& g)

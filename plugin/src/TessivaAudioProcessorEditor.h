@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
 #include "TessivaAudioProcessor.h"
 #include "WebBrowserComponent.h"
@@ -51,24 +52,26 @@ public:
     std::shared_ptr<LiveBridge> liveBridge;
     ScopeSettings scopeSettings;
     AnalyserSettings analyserSettings;
-    juce::StringArray peerFilter;
-    bool peerFilterAll = true;
+    AnalyserRequests analyserRequests; // peer filter, overlays, clear and peak-reset requests
     int spectrumTick = 0;
-    std::atomic<bool> clearRequest { false }, resetPeakRequest { false };
     int analyserBlock = 0;
     double analyserRate = 0.0;
     juce::uint32 lastSpectrumMs = 0;
     std::array<double, 4> timingAverages {}; // ms: host tick, meters, spectrum, peers
-    bool overlayDirty = true;
+    juce::StringArray traceLines; // stamped "%H:%M:%S ", newest last
     std::vector<float> avgSpectrum, peakSpectrum, refSpectrum;
-    juce::var cachedPeers;
-    int peerGenerationSeen = 0;
+    PeerCache peers;
+    KeyCaptureRequest keyCapture;
+    NativeCoreContext nativeContext; // what the native functions work on
 
     ParameterRelays relays;
     Browser browser;
     ParameterAttachments attachments;
 
     std::vector<float> scopeBuffer, waveBuffer, waveRefBuffer;
+
+    // Appends one stamped line to the editor's trace, keeping the newest 600.
+    void addTrace (const juce::String& line);
 
 private:
     WebBrowserComponent::Options makeOptions();

@@ -2,7 +2,7 @@
 // the navigations it allows, its size limits, the native-function table and
 // the parameter relays.
 #include "MessageThreadHarness.h"
-#include "NativeFunctionTable.h"
+#include "native/NativeFunctionTable.h"
 #include "TessivaAudioProcessor.h"
 #include "TessivaAudioProcessorEditor.h"
 
@@ -125,20 +125,24 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
                             "morvProject",       "tessivaPlexarium",     "morvChat",               "morvClaudeCode",
                             "tessivaDebug",      "tessivaLive",          "tessivaResetStats",      "tessivaKeyCapture" };
     onMessageThread ([&] {
-        const auto table = makeNativeFunctionTable (*editor);
+        const auto table = native::makeNativeFunctionTable (editor->nativeContext);
         ASSERT_EQ (table.size(), 20u);
         for (size_t i = 0; i < table.size(); ++i)
         {
-            EXPECT_STREQ (table[i].name, names[i]);
+            EXPECT_EQ (table[i].name, names[i]);
             int answers = 0;
             juce::var answer;
-            table[i].handler ({ juce::var ("not an object") }, [&] (const juce::var& v) {
+            table[i].function ({ juce::var ("not an object") }, [&] (const juce::var& v) {
                 ++answers;
                 answer = v;
             });
             EXPECT_EQ (answers, 1) << names[i];
-            EXPECT_FALSE ((bool) answer["ok"]);
-            EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available yet.");
+            if (! juce::StringArray { "tessivaGetInfo", "tessivaSetScope", "tessivaSetAnalyser", "tessivaGetPeers",
+                                      "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture" }.contains (names[i]))
+            {
+                EXPECT_FALSE ((bool) answer["ok"]) << names[i];
+                EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");
+            }
         }
     });
 }

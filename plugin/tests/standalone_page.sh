@@ -33,14 +33,16 @@ helpers() {
     done
 }
 
-# Waits until the window shows the page: mostly navy, with light text on it.
+# Waits until the window shows the page: mostly the dark blues of the page
+# (its panels are lighter shades of its navy), no longer the editor's own
+# plain navy fill that covers the window until the page is revealed.
 page_shown() {
-    local what=$1 stats navy light
+    local what=$1 stats navy blue
     for _ in $(seq 1 60); do
         if stats=$("$shot" shot Tessiva "$home/$what.ppm" 2>/dev/null); then
             navy=$(echo "$stats" | awk '{print $4}')
-            light=$(echo "$stats" | awk '{print $6}')
-            if awk -v n="$navy" -v l="$light" 'BEGIN { exit !(n > 0.5 && l > 200) }'; then
+            blue=$(echo "$stats" | awk '{print $8}')
+            if awk -v n="$navy" -v b="$blue" 'BEGIN { exit !(b > 0.6 && n < 0.5) }'; then
                 echo "$what: $stats"
                 return 0
             fi

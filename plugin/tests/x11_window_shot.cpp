@@ -3,8 +3,10 @@
 //
 //   x11_window_shot hold                      make the window-manager atoms, print "ready", stay connected
 //   x11_window_shot shot <title> <file.ppm>   picture of the window; prints its size, the share of
-//                                             pixels in the page's navy and the count of light pixels
+//                                             pixels in the page's navy, the count of light pixels
 //                                             below the top tenth (where the wrapper's own bars are)
+//                                             and the share of dark blue pixels (the page's panels
+//                                             are lighter shades of its navy)
 //   x11_window_shot close <title>             ask the window to close
 //
 // shot and close answer 1 when no viewable window has the title.
@@ -21,6 +23,11 @@ bool isNavy (unsigned r, unsigned g, unsigned b)
 {
     auto near = [] (unsigned v, unsigned want) { return (v > want ? v - want : want - v) <= 6; };
     return near (r, 0x0b) && near (g, 0x10) && near (b, 0x33);
+}
+
+bool isDarkBlue (unsigned r, unsigned g, unsigned b)
+{
+    return b >= r + 20 && b >= g + 15 && b < 140;
 }
 
 unsigned channel (unsigned long pixel, unsigned long mask)
@@ -46,7 +53,7 @@ int shot (Display* d, Window w, const char* path)
     FILE* out = std::fopen (path, "wb");
     if (out != nullptr)
         std::fprintf (out, "P6\n%d %d\n255\n", a.width, a.height);
-    long navy = 0, light = 0;
+    long navy = 0, light = 0, blue = 0;
     for (int y = 0; y < a.height; ++y)
     {
         for (int x = 0; x < a.width; ++x)
@@ -55,6 +62,7 @@ int shot (Display* d, Window w, const char* path)
             const unsigned r = channel (pixel, image->red_mask), g = channel (pixel, image->green_mask),
                            b = channel (pixel, image->blue_mask);
             navy += isNavy (r, g, b) ? 1 : 0;
+            blue += isDarkBlue (r, g, b) ? 1 : 0;
             light += (y > a.height / 10 && r + g + b > 3 * 160) ? 1 : 0;
             if (out != nullptr)
             {
@@ -66,7 +74,9 @@ int shot (Display* d, Window w, const char* path)
     if (out != nullptr)
         std::fclose (out);
     XDestroyImage (image);
-    std::printf ("size %dx%d navy %.3f light %ld\n", a.width, a.height, (double) navy / ((double) a.width * a.height), light);
+    const double area = (double) a.width * a.height;
+    std::printf ("size %dx%d navy %.3f light %ld blue %.3f\n", a.width, a.height, (double) navy / area, light,
+                 (double) blue / area);
     return 0;
 }
 } // namespace
