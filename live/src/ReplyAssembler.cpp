@@ -1,5 +1,7 @@
 #include "ReplyAssembler.h"
 
+#include "JsonSurrogates.h"
+
 namespace
 {
 bool isJsonWhiteSpace (char c) noexcept
@@ -115,7 +117,17 @@ bool ReplyAssembler::parse (juce::var& result) const
     if (! juce::CharPointer_UTF8::isValidString (text, length))
         return false;
 
-    const auto decoded = juce::String::fromUTF8 (text, length);
+    // The framework reads each half of an escaped surrogate pair as a character of its own.
+    std::string combined;
+    auto size = (size_t) length;
+    if (JsonSurrogates::present (text, size))
+    {
+        combined = JsonSurrogates::combine (text, size);
+        text = combined.data();
+        size = combined.size();
+    }
+
+    const auto decoded = juce::String::fromUTF8 (text, (int) size);
     if (*text == '"')
     {
         auto cursor = decoded.getCharPointer();

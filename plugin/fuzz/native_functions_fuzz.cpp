@@ -1,7 +1,12 @@
 // Gives random JSON-shaped argument lists to every native function of the
 // table, as the page could send them: none may crash, and each must answer
-// exactly once with a value that can travel back to the page as JSON.
+// exactly once with a value that can travel back to the page as JSON. Calls
+// that wait for Live are answered through the message loop; Live is a port
+// where nothing listens.
+#include "../tests/closed_port.h"
+#include "../tests/message_pump.h"
 #include "../tests/native_bench.h"
+#include "LiveBridge.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -17,12 +22,27 @@ const char* const knownKeys[] = {
     "windowMs", "trigger", "windowBeats", "windowBars", "anchorBeat", "block", "channel", "refreshMs",
     "avg", "maxMode", "slope", "smoothing", "showRef", "showPeers", "crowd", "overlaySnapshots",
     "peerFilter", "space", "reset", "resetPeak", "name", "seconds", "action", "line",
+    "dir", "port", "type", "params",
 };
 
-// Another instance, so that the peer list is never empty.
+// tessivaLive's actions, so that the Live paths are taken from the start.
+const char* const liveActions[] = {
+    "status", "ping", "install", "setPort", "test", "command", "findTrack",
+    "experiment", "experimentResolve", "experimentStatus",
+};
+
+// Every answer has come well before this: Live refuses at once, and the
+// longest wait is a setPort ping to a port that happens to accept.
+constexpr juce::uint32 answerDeadlineMs = 8000;
+
+// Another instance, so that the peer list is never empty; a port held bound
+// but not listening, so that every connect to "Live" is refused at once.
 struct Bench : NativeBench
 {
+    Bench() { processor->liveBridge->setPort (closedPort.port()); }
+
     TessivaAudioProcessor peer;
+    ClosedPort closedPort;
 };
 
 Bench* bench = nullptr;
@@ -44,6 +64,20 @@ juce::String text (FuzzedDataProvider& data)
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
+juce::var value (FuzzedDataProvider& data, int depth);
+
+juce::var objectValue (FuzzedDataProvider& data, int depth)
+{
+    auto object = std::make_unique<juce::DynamicObject>();
+    for (int i = data.ConsumeIntegralInRange<int> (0, 6); --i >= 0;)
+    {
+        const auto key = data.ConsumeBool() ? juce::String (data.PickValueInArray (knownKeys)) : text (data);
+        if (key.isNotEmpty())
+            object->setProperty (key, value (data, depth + 1));
+    }
+    return juce::var (object.release());
+}
+
 juce::var value (FuzzedDataProvider& data, int depth)
 {
     switch (data.ConsumeIntegralInRange<int> (0, depth >= 4 ? 6 : 8))
@@ -62,34 +96,50 @@ juce::var value (FuzzedDataProvider& data, int depth)
                 array.add (value (data, depth + 1));
             return array;
         }
-        default:
-        {
-            auto object = std::make_unique<juce::DynamicObject>();
-            for (int i = data.ConsumeIntegralInRange<int> (0, 6); --i >= 0;)
-            {
-                const auto key = data.ConsumeBool() ? juce::String (data.PickValueInArray (knownKeys)) : text (data);
-                if (key.isNotEmpty())
-                    object->setProperty (key, value (data, depth + 1));
-            }
-            return juce::var (object.release());
-        }
+        default: return objectValue (data, depth);
     }
 }
 
 juce::Array<juce::var> argumentList (FuzzedDataProvider& data)
 {
     juce::Array<juce::var> args;
-    if (data.ConsumeBool())
+    switch (data.ConsumeIntegralInRange<int> (0, 2))
     {
-        // Text the page's JSON reader accepts, as it arrives from a real call.
-        juce::var parsed;
-        if (juce::JSON::parse (text (data), parsed).wasOk())
-            args.add (parsed);
-        return args;
+        case 0:
+        {
+            // Text the page's JSON reader accepts, as it arrives from a real call.
+            juce::var parsed;
+            if (juce::JSON::parse (text (data), parsed).wasOk())
+                args.add (parsed);
+            return args;
+        }
+        case 1:
+        {
+            // One of tessivaLive's actions with random options.
+            auto options = objectValue (data, 0);
+            options.getDynamicObject()->setProperty ("action", data.PickValueInArray (liveActions));
+            args.add (options);
+            return args;
+        }
+        default:
+            for (int i = data.ConsumeIntegralInRange<int> (0, 3); --i >= 0;)
+                args.add (value (data, 0));
+            return args;
     }
-    for (int i = data.ConsumeIntegralInRange<int> (0, 3); --i >= 0;)
-        args.add (value (data, 0));
-    return args;
+}
+
+// An install may only write inside the bench's HOME: a folder given as a full
+// path is moved under it.
+void keepInstallsAtHome (juce::Array<juce::var>& args)
+{
+    if (args.isEmpty())
+        return;
+    if (auto* object = args.getReference (0).getDynamicObject())
+    {
+        const auto dir = object->getProperty ("dir").toString().trim();
+        if (object->hasProperty ("dir") && juce::File::isAbsolutePath (dir))
+            object->setProperty ("dir", bench->home.folder.getFullPathName() + "/" + dir);
+    }
 }
 } // namespace
 
@@ -106,13 +156,14 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
 {
     FuzzedDataProvider data (bytes, size);
-    const auto args = argumentList (data);
+    auto args = argumentList (data);
+    keepInstallsAtHome (args);
     for (const auto& entry : bench->table)
     {
-        int answers = 0;
-        entry.function (args, [&answers] (const juce::var& answer)
+        auto answers = std::make_shared<int> (0);
+        entry.function (args, [answers] (const juce::var& answer)
         {
-            ++answers;
+            ++*answers;
             // Wrapped, as the reader takes only an object or array at the top.
             const auto json = juce::JSON::toString (juce::var (juce::Array<juce::var> { answer }), true);
             juce::var back;
@@ -122,11 +173,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
                 std::abort();
             }
         });
-        if (answers != 1)
+        const auto deadline = juce::Time::getMillisecondCounter() + answerDeadlineMs;
+        while (*answers == 0 && juce::Time::getMillisecondCounter() < deadline)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        dispatchPendingMessages();
+        if (*answers != 1)
         {
-            std::fprintf (stderr, "%s answered %d times\n", entry.name.toRawUTF8(), answers);
+            std::fprintf (stderr, "%s answered %d times\n", entry.name.toRawUTF8(), *answers);
             std::abort();
         }
     }
+    // A setPort of this input must not send the next input's requests elsewhere.
+    bench->processor->liveBridge->setPort (bench->closedPort.port());
     return 0;
 }

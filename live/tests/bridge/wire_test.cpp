@@ -355,3 +355,30 @@ TEST_F (WireTest, ShutDownAnswersTheQueueWithBridgeClosed)
     }
     EXPECT_EQ (peer.received (0), first);
 }
+
+TEST (ReplyText, EscapedSurrogatePairsBecomeTheirCharacters)
+{
+    // Python escapes characters beyond the Basic Multilingual Plane as pairs.
+    const struct { const char* escaped; const char* text; } cases[] = {
+        { R"(\ud83c\udfb9 Keys)", "\xf0\x9f\x8e\xb9 Keys" },
+        { R"(\uD83E\uDD41\ud834\udd1e)", "\xf0\x9f\xa5\x81\xf0\x9d\x84\x9e" },
+        { R"(\u00e9 \u65e5)", "\xc3\xa9 \xe6\x97\xa5" },
+        { R"(\\ud83c\\udfb9)", R"(\ud83c\udfb9)" },
+        { R"(\\\ud83c\udfb9)", "\\\xf0\x9f\x8e\xb9" },
+        { R"(half \ud83c alone)", "half \xef\xbf\xbd alone" },
+        { R"(\udfb9 low first)", "\xef\xbf\xbd low first" },
+        { R"(\ud83c\u0041)", "\xef\xbf\xbd" "A" },
+        { R"(\ud83c\ud83c\udfb9)", "\xef\xbf\xbd\xf0\x9f\x8e\xb9" },
+        { R"(end \ud83c)", "end \xef\xbf\xbd" },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string reply = std::string (R"({"status": "success", "result": ")") + c.escaped + "\"}";
+        ReplyAssembler assembler;
+        ASSERT_EQ (assembler.append (reply.data(), reply.size()), ReplyAssembler::Progress::complete) << c.escaped;
+        juce::var value;
+        ASSERT_TRUE (assembler.parse (value)) << c.escaped;
+        EXPECT_EQ (value["result"].toString(), juce::String::fromUTF8 (c.text)) << c.escaped;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (value["result"].toString().toRawUTF8(), -1)) << c.escaped;
+    }
+}

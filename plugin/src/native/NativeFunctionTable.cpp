@@ -1,5 +1,6 @@
 #include "NativeFunctionTable.h"
 
+#include "LiveNativeFunction.h"
 #include "TessivaAudioProcessor.h"
 
 namespace native
@@ -64,6 +65,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleGetPeers (args, std::move (done), c->processor, c->peers); });
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)

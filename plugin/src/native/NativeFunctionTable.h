@@ -8,6 +8,8 @@
 #include "EditorSettings.h"
 #include "NativeFunction.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <array>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct NativeCoreContext
     PeerCache& peers;
     KeyCaptureRequest& keyCapture;
     native::TraceSink addTrace;
+    // The editor: answers that come after it has gone are dropped.
+    juce::Component& owner;
 };
 
 struct NativeFunctionEntry

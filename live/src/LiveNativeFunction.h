@@ -1,0 +1,41 @@
+// tessivaLive: the page's one door to Live. The link's status, installing the
+// Remote Script, the port, a connection test and every Live command of the
+// page and the Assistant go through it.
+//
+// Status, install, setPort and unknown actions are answered at once; ping,
+// test and command answer when Live has, on the message thread, and not at
+// all once the owner (the editor) is gone. Message thread only.
+#pragma once
+
+#include "LiveBridge.h"
+#include "NativeFunction.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** The page form of a bridge result: {ok, rttMs, error, result}, in this order. */
+juce::var liveResultToVar (const LiveBridge::Result& result);
+
+class LiveNativeFunction
+{
+public:
+    static constexpr int helloTimeoutMs = 2500;
+    static constexpr int pingTimeoutMs = 1000;
+    static constexpr int commandTimeoutMs = 6000; // commands, session and tracks
+
+    /** owner bounds the answers that come later; it must outlive this object,
+        not the requests it sends. */
+    LiveNativeFunction (std::shared_ptr<LiveBridge> bridge, juce::Component& owner);
+
+    void operator() (const juce::Array<juce::var>& args, NativeFunctionCompletion complete) const;
+
+private:
+    void ping (NativeFunctionCompletion complete) const;
+    void install (const juce::var* dir, NativeFunctionCompletion complete) const;
+    void setPort (const juce::var* port, NativeFunctionCompletion complete) const;
+    void command (const juce::var* type, const juce::var* params, NativeFunctionCompletion complete) const;
+
+    std::shared_ptr<LiveBridge> bridge;
+    juce::Component* owner;
+};

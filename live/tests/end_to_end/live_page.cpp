@@ -1,0 +1,118 @@
+#include "live_page.h"
+
+#include "BridgeSettings.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace juce
+{
+// The shared code forbids modal loops, so runDispatchLoopUntil is not there;
+// this is the framework's own step of its dispatch loop.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+juce::String keysOf (const juce::var& object)
+{
+    juce::StringArray keys;
+    if (auto* o = object.getDynamicObject())
+        for (const auto& property : o->getProperties())
+            keys.add (property.name.toString());
+    return keys.joinIntoString (",");
+}
+
+ScopedHome::ScopedHome()
+{
+    if (const char* value = std::getenv ("HOME"))
+        previous = value;
+
+    std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("tessiva-live-home-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("no temporary HOME");
+    home = juce::File (pattern);
+    ::setenv ("HOME", pattern.c_str(), 1);
+}
+
+ScopedHome::~ScopedHome()
+{
+    if (previous)
+        ::setenv ("HOME", previous->c_str(), 1);
+    else
+        ::unsetenv ("HOME");
+    home.deleteRecursively();
+}
+
+LivePage::LivePage (int port)
+{
+    // The bridge reads its settings once, when the first instance makes it.
+    BridgeSettings::write (BridgeSettings::getSettingsFile(), port, juce::File());
+    processor = std::make_unique<TessivaAudioProcessor>();
+    context.reset (new NativeCoreContext { *processor, scope, analyser, requests, peers, keyCapture,
+                                           [] (const juce::String&) {}, *owner });
+
+    for (auto& entry : native::makeNativeFunctionTable (*context))
+        if (entry.name == "tessivaLive")
+            tessivaLive = std::move (entry.function);
+}
+
+LivePage::~LivePage()
+{
+    tessivaLive = nullptr;
+    context.reset();
+    owner.reset();
+    processor.reset();
+    dispatchPending();
+}
+
+juce::var LivePage::options (std::initializer_list<std::pair<const char*, juce::var>> members)
+{
+    auto* object = new juce::DynamicObject();
+    for (const auto& [key, value] : members)
+        object->setProperty (key, value);
+    return juce::var (object);
+}
+
+LiveCall LivePage::begin (const juce::Array<juce::var>& args)
+{
+    LiveCall call;
+    tessivaLive (args, [answers = call.answers] (const juce::var& answer) { answers->push_back (answer); });
+    return call;
+}
+
+juce::var LivePage::call (const juce::var& options, int timeoutMs, size_t* numAnswers)
+{
+    const auto made = begin (options);
+    pumpUntil ([&] { return made.count() > 0; }, timeoutMs);
+    dispatchPending();
+    if (numAnswers != nullptr)
+        *numAnswers = made.count();
+    return made.first();
+}
+
+bool LivePage::pumpUntil (const std::function<bool()>& done, int timeoutMs)
+{
+    // The dispatch below sleeps until a message comes; this timer's messages
+    // make sure the time-out is seen even when nothing else arrives.
+    struct Wake : juce::Timer
+    {
+        void timerCallback() override {}
+    } wake;
+    wake.startTimer (50);
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::dispatchNextMessageOnSystemQueue (false);
+    }
+    return true;
+}
+
+void LivePage::dispatchPending()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
