@@ -16,7 +16,7 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
-                      [this] (const juce::String& line) { addTrace (line); } },
+                      [this] (const juce::String& line) { addTrace (line); }, *this },
       browser (makeOptions()),
       attachments (relays, p.parameters),
       scopeBuffer (1024, 0.0f),
