@@ -77,6 +77,31 @@ TEST (SemitoneBands, EmptyBandsAreInterpolatedAtTheirCentre)
     EXPECT_NEAR (bands[120], 1698.836037f, 1e-2); // at bin 3597.67
 }
 
+// Each bin i of 20 Hz..20 kHz belongs to band floor(12 log2(f / 20)): the
+// plain reading of the layout, on grids of every kind.
+TEST (SemitoneBands, BinsLandInTheBandOfTheirFrequency)
+{
+    const struct { double rate; int size; } grids[] = { { 48000, 8192 }, { 44100, 8192 }, { 48000, 1024 }, { 96000, 65536 }, { 22050, 256 } };
+    for (const auto& grid : grids)
+    {
+        const size_t count = (size_t) grid.size / 2 + 1;
+        const double binHz = grid.rate / grid.size;
+        std::vector<float> bins (count);
+        std::vector<double> power (kSemitoneBands, 0.0);
+        for (size_t i = 0; i < count; ++i)
+        {
+            bins[i] = -90.0f + (float) ((i * 7919) % 61);
+            const double f = (double) i * binHz;
+            if (i > 0 && f >= 20.0 && f <= 20000.0)
+                power[(size_t) std::floor (12.0 * std::log2 (f / 20.0))] += std::pow (10.0, bins[i] / 10.0);
+        }
+        const auto bands = toSemitoneBands (bins.data(), count, grid.rate, grid.size);
+        for (size_t k = 0; k < (size_t) kSemitoneBands; ++k)
+            if (power[k] > 0.0)
+                EXPECT_NEAR (bands[k], 10.0 * std::log10 (power[k]), 1e-3) << grid.rate << "/" << grid.size << " band " << k;
+    }
+}
+
 TEST (SemitoneBands, PowerOutsideTheBandsCountsNowhere)
 {
     // 0 dB at bin 1 (5.9 Hz) and above 20 kHz, the floor elsewhere: the same

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <vector>
 
 juce::String floatsToBase64 (const float* values, size_t count)
 {
@@ -12,34 +12,37 @@ juce::String floatsToBase64 (const float* values, size_t count)
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
     // The bytes in little-endian order whatever the machine's own order is.
-    std::string bytes (count * 4, '\0');
+    const size_t byteCount = count * 4;
+    std::vector<uint8_t> bytes (byteCount);
     for (size_t i = 0; i < count; ++i)
     {
         uint32_t bits = 0;
         std::memcpy (&bits, values + i, sizeof bits);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + (size_t) b] = (char) ((bits >> (8 * b)) & 0xffu);
+        bytes[i * 4] = (uint8_t) bits;
+        bytes[i * 4 + 1] = (uint8_t) (bits >> 8);
+        bytes[i * 4 + 2] = (uint8_t) (bits >> 16);
+        bytes[i * 4 + 3] = (uint8_t) (bits >> 24);
     }
 
-    std::string text;
-    text.reserve ((bytes.size() + 2) / 3 * 4);
-    const auto* data = reinterpret_cast<const unsigned char*> (bytes.data());
+    std::vector<char> text ((byteCount + 2) / 3 * 4);
+    char* out = text.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3)
+    for (; i + 3 <= byteCount; i += 3)
     {
-        const uint32_t group = (uint32_t) data[i] << 16 | (uint32_t) data[i + 1] << 8 | data[i + 2];
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += alphabet[(group >> 6) & 63];
-        text += alphabet[group & 63];
+        const uint32_t group = (uint32_t) bytes[i] << 16 | (uint32_t) bytes[i + 1] << 8 | bytes[i + 2];
+        *out++ = alphabet[(group >> 18) & 63];
+        *out++ = alphabet[(group >> 12) & 63];
+        *out++ = alphabet[(group >> 6) & 63];
+        *out++ = alphabet[group & 63];
     }
-    if (const size_t left = bytes.size() - i; left > 0)
+    if (const size_t left = byteCount - i; left > 0)
     {
-        const uint32_t group = (uint32_t) data[i] << 16 | (left > 1 ? (uint32_t) data[i + 1] << 8 : 0u);
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += left > 1 ? alphabet[(group >> 6) & 63] : '=';
-        text += '=';
+        const uint32_t group = (uint32_t) bytes[i] << 16 | (left > 1 ? (uint32_t) bytes[i + 1] << 8 : 0u);
+        *out++ = alphabet[(group >> 18) & 63];
+        *out++ = alphabet[(group >> 12) & 63];
+        *out++ = left > 1 ? alphabet[(group >> 6) & 63] : '=';
+        *out++ = '=';
     }
-    return juce::String (text.data(), text.size());
+    // Same-type pointers: the framework copies the text in one go.
+    return juce::String (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (out));
 }

@@ -15,14 +15,28 @@ std::array<float, kSemitoneBands> toSemitoneBands (const float* bins, size_t cou
 
     const double binHz = sampleRate / (fftSize < 2.0 ? 1.0 : fftSize);
     std::array<double, kSemitoneBands> power {};
-    for (size_t i = 1; i < count; ++i)
+    if (binHz > 0.0 && std::isfinite (binHz))
     {
-        const double f = (double) i * binHz;
-        if (! (f >= lowestHz && f <= highestHz))
-            continue;
-        const double k = std::floor (12.0 * std::log2 (f / lowestHz));
-        if (k >= 0.0 && k < kSemitoneBands && std::isfinite (bins[i]))
-            power[(size_t) k] += std::pow (10.0, bins[i] / 10.0);
+        // Bins rise in frequency, so each band takes the run of bins below
+        // its upper edge: no logarithm per bin.
+        constexpr double powerPerDb = 0.23025850929940458; // ln 10 / 10
+        size_t i = 1;
+        while (i < count && (double) i * binHz < lowestHz)
+            ++i;
+        for (size_t k = 0; k < (size_t) kSemitoneBands && i < count; ++k)
+        {
+            const double upper = lowestHz * std::exp2 ((double) (k + 1) / 12.0);
+            for (; i < count; ++i)
+            {
+                const double f = (double) i * binHz;
+                if (f >= upper || f > highestHz)
+                    break;
+                if (std::isfinite (bins[i]))
+                    power[k] += std::exp (bins[i] * powerPerDb);
+            }
+            if (i < count && (double) i * binHz > highestHz)
+                break;
+        }
     }
 
     for (size_t k = 0; k < (size_t) kSemitoneBands; ++k)
