@@ -7,6 +7,7 @@
 #include "Snapshot.h"
 #include "TessivaAudioProcessor.h"
 #include "events/EditorEvents.h"
+#include "native_bench.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,15 +105,10 @@ struct RecordingHost : EventHost
     }
 };
 
-struct EventsBench
+// The native functions' bench (an instance and its editor state) with the
+// events' host, clock and tick on top.
+struct EventsBench : NativeBench
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<TessivaAudioProcessor> processor = std::make_unique<TessivaAudioProcessor>();
-    ScopeSettings scope;
-    AnalyserSettings analyser;
-    AnalyserRequests requests;
-    PeerCache peers;
-    KeyCaptureRequest keyCapture;
     RecordingHost host;
     ManualClock clock;
     EditorEvents events { *processor, scope, analyser, requests, peers, keyCapture, host, clock };
