@@ -88,7 +88,7 @@ bool TessivaAudioProcessorEditor::isBrowserShowing()
     // off every display is not on screen either.
     if (! browser.isShowing())
         return false;
-    return juce::Desktop::getInstance().getDisplays().getTotalBounds (true).intersects (browser.getScreenBounds());
+    return juce::Desktop::getInstance().getDisplays().getRectangleList (false).intersectsRectangle (browser.getScreenBounds());
 }
 
 void TessivaAudioProcessorEditor::emitEvent (const juce::Identifier& eventId, const juce::var& object)

@@ -97,8 +97,11 @@ TEST (SemitoneBands, BinsLandInTheBandOfTheirFrequency)
         }
         const auto bands = toSemitoneBands (bins.data(), count, grid.rate, grid.size);
         for (size_t k = 0; k < (size_t) kSemitoneBands; ++k)
-            if (power[k] > 0.0)
-                EXPECT_NEAR (bands[k], 10.0 * std::log10 (power[k]), 1e-3) << grid.rate << "/" << grid.size << " band " << k;
+        {
+            if (power[k] <= 0.0)
+                continue; // read off the spectrum instead
+            EXPECT_NEAR (bands[k], 10.0 * std::log10 (power[k]), 1e-3) << grid.rate << "/" << grid.size << " band " << k;
+        }
     }
 }
 

@@ -188,17 +188,17 @@ TEST_F (PeerTraceTest, EveryOtherInstanceGetsBandsOfItsOwnOutput)
     };
     for (int i = 0; i < 2; ++i)
     {
-        const auto trace = traces[i];
+        const auto entry = traces[i];
         const auto info = PeerRegistry::getInstance().getPeerInfo (expected[i].peer.registrySlot);
-        EXPECT_EQ (keysOf (trace).joinIntoString (","), "id,name,colour,bands,bandsL,bandsR");
-        EXPECT_EQ ((int) trace["id"], info.id);
-        EXPECT_EQ (trace["name"].toString(), info.name);
-        EXPECT_EQ (trace["colour"].toString(), juce::String::formatted ("#%06X", (unsigned) (info.colour & 0xffffffu)));
-        const auto bands = decodeFloats (trace["bands"]);
+        EXPECT_EQ (keysOf (entry).joinIntoString (","), "id,name,colour,bands,bandsL,bandsR");
+        EXPECT_EQ ((int) entry["id"], info.id);
+        EXPECT_EQ (entry["name"].toString(), info.name);
+        EXPECT_EQ (entry["colour"].toString(), juce::String::formatted ("#%06X", (unsigned) (info.colour & 0xffffffu)));
+        const auto bands = decodeFloats (entry["bands"]);
         ASSERT_EQ (bands.size(), (size_t) kSemitoneBands);
         EXPECT_EQ (loudestIndex (bands), expected[i].band) << info.name;
-        EXPECT_EQ (loudestIndex (decodeFloats (trace["bandsL"])), expected[i].band);
-        const auto right = decodeFloats (trace["bandsR"]);
+        EXPECT_EQ (loudestIndex (decodeFloats (entry["bandsL"])), expected[i].band);
+        const auto right = decodeFloats (entry["bandsR"]);
         EXPECT_EQ (*std::max_element (right.begin(), right.end()) < -100.0f, expected[i].rightSilent) << info.name;
     }
     EXPECT_LT ((int) traces[0]["id"], (int) traces[1]["id"]);
