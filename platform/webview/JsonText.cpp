@@ -8,9 +8,21 @@ namespace
 void appendQuoted (std::string& out, const char* text, std::size_t size)
 {
     static const char* hex = "0123456789abcdef";
+    // Most text needs no escape at all (the events' Base64 arrays are
+    // hundreds of kilobytes a second): runs of it are copied whole.
+    const auto plain = [] (unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0xe2; };
     out.push_back ('"');
     for (std::size_t i = 0; i < size; ++i)
     {
+        if (plain ((unsigned char) text[i]))
+        {
+            std::size_t end = i + 1;
+            while (end < size && plain ((unsigned char) text[end]))
+                ++end;
+            out.append (text + i, end - i);
+            i = end - 1;
+            continue;
+        }
         const auto c = (unsigned char) text[i];
         switch (c)
         {

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 
 struct ScopeSettings
@@ -52,9 +53,21 @@ struct PeerCache
     int peerGenerationSeen = 0;
 };
 
-// The page's request to capture the key, taken by the next spectrum step.
+// The key capture: the page's request, taken by the next spectrum step, and
+// what the spectrum steps gather and last found. Pitch classes run from C.
 struct KeyCaptureRequest
 {
     std::atomic<bool> armRequest { false };
     std::atomic<int> durationMs { 10000 };
+
+    bool capturing = false;
+    juce::uint32 startMs = 0;            // millisecond counter at the capture's start
+    std::array<float, 12> liveChroma {}; // profile of the latest spectrum event
+    std::array<float, 12> sums {};
+    bool valid = false;                  // the last finished capture heard something
+    int index = 0;                       // best key: 0-11 major on C..B, 12-23 minor
+    int runnerUp = 0;
+    float correlation = 0.0f;
+    float margin = 0.0f;
+    std::array<float, 12> chroma {};     // the profile the last capture was judged on
 };

@@ -3,6 +3,8 @@
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int fallbackRevealMs = 2500;
@@ -15,13 +17,11 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
     : juce::AudioProcessorEditor (p),
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
+      events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this },
       browser (makeOptions()),
-      attachments (relays, p.parameters),
-      scopeBuffer (1024, 0.0f),
-      waveBuffer (2400, 0.0f),
-      waveRefBuffer (2400, 0.0f)
+      attachments (relays, p.parameters)
 {
     addAndMakeVisible (browser);
     browser.startTimer (fallbackRevealMs);
@@ -36,6 +36,7 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
 TessivaAudioProcessorEditor::~TessivaAudioProcessorEditor()
 {
     stopTimer();
+    events.releaseAnalysers();
 }
 
 WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
@@ -78,9 +79,53 @@ void TessivaAudioProcessorEditor::resized()
 
 void TessivaAudioProcessorEditor::timerCallback()
 {
-    // Nothing the page sees is worth computing while it is not on screen.
+    events.timerCallback();
+}
+
+bool TessivaAudioProcessorEditor::isBrowserShowing()
+{
+    // isShowing covers a hidden view and a minimised window; a window moved
+    // off every display is not on screen either.
     if (! browser.isShowing())
-        return;
+        return false;
+    return juce::Desktop::getInstance().getDisplays().getRectangleList (false).intersectsRectangle (browser.getScreenBounds());
+}
+
+void TessivaAudioProcessorEditor::emitEvent (const juce::Identifier& eventId, const juce::var& object)
+{
+    browser.emitEventIfBrowserIsVisible (eventId, object);
+}
+
+void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::keyCaptureTick() {}
+void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}
+
+juce::var TessivaAudioProcessorEditor::getSnapshotsVar()
+{
+    const auto* reference = events.spectrum.loadedReference();
+    auto* status = new juce::DynamicObject();
+    juce::var result (status);
+    status->setProperty ("list", juce::Array<juce::var>());
+    status->setProperty ("active", reference != nullptr ? reference->name : juce::String());
+    status->setProperty ("wanted", processorRef.refSnapshot);
+    status->setProperty ("capturing", false);
+    status->setProperty ("name", juce::String());
+    status->setProperty ("progress", 0.0);
+    status->setProperty ("waiting", false);
+    status->setProperty ("source", juce::String());
+    return result;
+}
+
+bool TessivaAudioProcessorEditor::loadSnapshot (const juce::String&, Snapshot&)
+{
+    return false; // no snapshot store yet
+}
+
+void TessivaAudioProcessorEditor::resampleSpectrum (const std::vector<float>&, double, int, float* destination, size_t count,
+                                                    double, int, float)
+{
+    std::fill (destination, destination + count, -140.0f);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "events/EditorEvents.h"
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
 #include "TessivaAudioProcessor.h"
@@ -17,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-class TessivaAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
+class TessivaAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer, private EventHost
 {
 public:
     // The navy of the page's first frame (ARGB): the editor's background and
@@ -53,29 +54,38 @@ public:
     ScopeSettings scopeSettings;
     AnalyserSettings analyserSettings;
     AnalyserRequests analyserRequests; // peer filter, overlays, clear and peak-reset requests
-    int spectrumTick = 0;
-    int analyserBlock = 0;
-    double analyserRate = 0.0;
-    juce::uint32 lastSpectrumMs = 0;
-    std::array<double, 4> timingAverages {}; // ms: host tick, meters, spectrum, peers
     juce::StringArray traceLines; // stamped "%H:%M:%S ", newest last
-    std::vector<float> avgSpectrum, peakSpectrum, refSpectrum;
     PeerCache peers;
     KeyCaptureRequest keyCapture;
+    // The timer's work: meters and spectrum events, analysers, caches and timings.
+    EditorEvents events;
     NativeCoreContext nativeContext; // what the native functions work on
 
     ParameterRelays relays;
     Browser browser;
     ParameterAttachments attachments;
 
-    std::vector<float> scopeBuffer, waveBuffer, waveRefBuffer;
-
     // Appends one stamped line to the editor's trace, keeping the newest 600.
     void addTrace (const juce::String& line);
+
+    // The tick's steps of find-my-track, the A/B experiment, key capture and
+    // snapshot capture; they do nothing in this version.
+    void trackMatchTick (const MeterValues& meters) override;
+    void experimentTick (const MeterValues& meters) override;
+    void keyCaptureTick() override;
+    void captureTick (const MeterValues& meters) override;
+    // The snapshot status; nothing is stored in this version.
+    juce::var getSnapshotsVar() override;
 
 private:
     WebBrowserComponent::Options makeOptions();
     void timerCallback() override;
+
+    bool isBrowserShowing() override;
+    void emitEvent (const juce::Identifier& eventId, const juce::var& object) override;
+    bool loadSnapshot (const juce::String& name, Snapshot& into) override;
+    void resampleSpectrum (const std::vector<float>& source, double sourceRate, int sourceBlock, float* destination,
+                           size_t count, double targetRate, int targetBlock, float tilt) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessivaAudioProcessorEditor)
 };

@@ -1,6 +1,6 @@
 // The editor with its real web view and page under the X server: the reveal,
-// the navigations it allows, its size limits, the native-function table and
-// the parameter relays.
+// the navigations it allows, its size limits, the native-function table, the
+// parameter relays and the tick that pauses with the window.
 #include "MessageThreadHarness.h"
 #include "native/NativeFunctionTable.h"
 #include "TessivaAudioProcessor.h"
@@ -179,4 +179,22 @@ TEST_F (EditorTest, ClosingTheEditorEndsItsHelper)
         editor.reset();
     });
     EXPECT_NE (::kill (helper, 0), 0);
+}
+
+TEST_F (EditorTest, TheTickRunsOnlyWhileTheWindowIsShowing)
+{
+    ASSERT_TRUE (revealed());
+    // Read on the message thread, where waitUntil runs its condition.
+    auto ticks = [this] { return editor->events.spectrum.spectrumTick; };
+    ASSERT_TRUE (waitUntil ([&] { return ticks() > 2; }, 5000)) << "spectrum events while the window shows";
+
+    const int hidden = onMessageThread ([&] {
+        window->setVisible (false);
+        return ticks();
+    });
+    juce::Thread::sleep (400);
+    EXPECT_EQ (onMessageThread (ticks), hidden) << "no spectrum work while the window is hidden";
+
+    onMessageThread ([this] { window->setVisible (true); });
+    EXPECT_TRUE (waitUntil ([&] { return ticks() > hidden; }, 5000)) << "the tick picks up again";
 }

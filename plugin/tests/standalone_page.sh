@@ -7,21 +7,10 @@ set -u
 app=$1
 shot=$2
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No display: this test runs under Xvfb (./test.sh starts one)."
-    exit 77
-fi
-
-home=$(mktemp -d)
-pid=
-holder=
-trap 'for p in $pid $holder; do kill -9 "$p" 2>/dev/null; done; rm -rf "$home"' EXIT
-log="$home/app.log"
-
-"$shot" hold >"$home/hold.out" 2>&1 &
-holder=$!
-for _ in $(seq 1 50); do grep -q ready "$home/hold.out" && break; sleep 0.1; done
-grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
+source "$(dirname "$0")/standalone_lib.sh"
+require_display
+make_temporary_home
+hold_display "$shot"
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
 pid=$!
@@ -80,28 +69,14 @@ if [ -z "$second" ] || [ "$second" = "$first" ]; then
 fi
 page_shown "after the helper was killed" || exit 1
 
-"$shot" close Tessiva
-for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        code=$?
-        pid=
-        if [ "$code" -ne 0 ]; then
-            echo "The application exited with code $code."
-            cat "$log"
-            exit 1
+no_helper_left() {
+    for h in $second; do
+        if kill -0 "$h" 2>/dev/null; then
+            echo "The web-view helper $h outlived the application."
+            return 1
         fi
-        for h in $second; do
-            if kill -0 "$h" 2>/dev/null; then
-                echo "The web-view helper $h outlived the application."
-                exit 1
-            fi
-        done
-        echo "closed cleanly"
-        exit 0
-    fi
-    sleep 0.1
-done
-echo "The application did not quit within 10 s of the close request."
-cat "$log"
-exit 1
+    done
+    echo "closed cleanly"
+}
+"$shot" close Tessiva
+expect_clean_exit no_helper_left

@@ -5,16 +5,9 @@ set -u
 app=$1
 probe=$2
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No display: this test runs under Xvfb (./test.sh starts one)."
-    exit 77
-fi
-
-home=$(mktemp -d)
-pid=
-probe_pid=
-trap 'for p in $pid $probe_pid; do kill -9 "$p" 2>/dev/null; done; rm -rf "$home"' EXIT
-log="$home/app.log"
+source "$(dirname "$0")/standalone_lib.sh"
+require_display
+make_temporary_home
 
 "$probe" Tessiva 30 >"$home/probe.out" 2>&1 &
 probe_pid=$!
@@ -34,26 +27,12 @@ if [ "$probe_code" -ne 0 ]; then
 fi
 grep shown "$home/probe.out"
 
-for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        code=$?
-        pid=
-        if [ "$code" -ne 0 ]; then
-            echo "The application exited with code $code."
-            cat "$log"
-            exit 1
-        fi
-        if [ ! -f "$home/.config/Tessiva.settings" ]; then
-            echo "The standalone wrapper saved no settings file on quit."
-            ls -laR "$home"
-            exit 1
-        fi
-        echo "closed cleanly; settings saved"
-        exit 0
+settings_saved() {
+    if [ ! -f "$home/.config/Tessiva.settings" ]; then
+        echo "The standalone wrapper saved no settings file on quit."
+        ls -laR "$home"
+        return 1
     fi
-    sleep 0.1
-done
-echo "The application did not quit within 10 s of the close request."
-cat "$log"
-exit 1
+    echo "closed cleanly; settings saved"
+}
+expect_clean_exit settings_saved

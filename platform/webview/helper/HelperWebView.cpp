@@ -193,7 +193,18 @@ void HelperWebView::initialise (WebViewFrameReader& in)
     auto* settings = webkit_web_view_get_settings (view);
     webkit_settings_set_javascript_can_open_windows_automatically (settings, FALSE);
     webkit_settings_set_enable_developer_extras (settings, FALSE);
+    // Test seams: the page's console on standard output, and a script of the
+    // test's own run in the top frame before the page.
     webkit_settings_set_enable_write_console_messages_to_stdout (settings, getenv ("TESSIVA_WEBVIEW_CONSOLE") != nullptr);
+    if (const char* path = getenv ("TESSIVA_WEBVIEW_TEST_SCRIPT"))
+    {
+        gchar* text = nullptr;
+        if (g_file_get_contents (path, &text, nullptr, nullptr))
+            testScript = text;
+        else
+            std::fprintf (stderr, "The web view's test script %s cannot be read.\n", path);
+        g_free (text);
+    }
 
     const GdkRGBA background { ((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0, (argb & 0xff) / 255.0,
                                ((argb >> 24) & 0xff) / 255.0 };
@@ -224,6 +235,13 @@ void HelperWebView::installPageScript()
                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script (content, script);
     webkit_user_script_unref (script);
+    if (! testScript.empty())
+    {
+        auto* test = webkit_user_script_new (testScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script (content, test);
+        webkit_user_script_unref (test);
+    }
 }
 
 void HelperWebView::onResourceRequest (WebKitURISchemeRequest* request, gpointer selfPointer)

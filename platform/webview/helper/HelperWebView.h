@@ -53,6 +53,7 @@ private:
     WebKitWebView* view = nullptr;
     WebKitUserContentManager* content = nullptr;
     std::string scheme, pageScript;
+    std::string testScript; // from TESSIVA_WEBVIEW_TEST_SCRIPT: tests only
     bool showErrorPages = false;
 
     // The current page's generation and the secret its script carries: a

@@ -7,6 +7,12 @@ import { ValueStore } from './ValueStore.js';
 export const metersStore = new ValueStore(initialMeters);
 export const spectrumStore = new ValueStore(null);
 
+// A test's own script, run by the plug-in's web view before the page only
+// when a test asks for it, reads the stores through this hook.
+if (typeof window !== 'undefined' && typeof window.__tessivaStoreProbe === 'function') {
+  window.__tessivaStoreProbe({ meters: metersStore, spectrum: spectrumStore });
+}
+
 export function useMeters() {
   return useSyncExternalStore(metersStore.subscribe, metersStore.get);
 }

@@ -84,3 +84,20 @@ describe('useKeyState', () => {
     expect(seen.at(-1)).toMatchObject({ capturing: true, progress: 0.25 });
   });
 });
+
+describe('the store probe', () => {
+  afterEach(() => {
+    delete window.__tessivaStoreProbe;
+    vi.resetModules();
+  });
+
+  it('hands both stores to a probe installed before the page runs', async () => {
+    const probe = vi.fn();
+    window.__tessivaStoreProbe = probe;
+    vi.resetModules();
+    const stores = await import('./stores.js');
+    expect(probe).toHaveBeenCalledTimes(1);
+    expect(probe.mock.calls[0][0].meters).toBe(stores.metersStore);
+    expect(probe.mock.calls[0][0].spectrum).toBe(stores.spectrumStore);
+  });
+});
