@@ -372,12 +372,12 @@ def _make_notes(notes):
         try:
             fields_with_extras = dict(fields)
             fields_with_extras.update(extras)
-            spec = Live.Clip.MidiNoteSpecification(**fields_with_extras)
+            note_spec = Live.Clip.MidiNoteSpecification(**fields_with_extras)
         except Exception:
             if not extras:
                 raise
-            spec = Live.Clip.MidiNoteSpecification(**fields)  # a Live without the extras
-        specs.append(spec)
+            note_spec = Live.Clip.MidiNoteSpecification(**fields)  # a Live without the extras
+        specs.append(note_spec)
     return specs
 
 

@@ -36,46 +36,46 @@ def parse_version(text):
     return tuple((parts + [0, 0, 0])[:3])
 
 
-def build_parameter(spec):
-    return DeviceParameter(spec["name"], spec.get("value", 0.0), spec.get("min", 0.0),
-                           spec.get("max", 1.0), curve=spec.get("curve", "linear"),
-                           unit=spec.get("unit", ""), items=spec.get("items"),
-                           quantized=spec.get("quantized"), enabled=spec.get("enabled", True))
+def build_parameter(entry):
+    return DeviceParameter(entry["name"], entry.get("value", 0.0), entry.get("min", 0.0),
+                           entry.get("max", 1.0), curve=entry.get("curve", "linear"),
+                           unit=entry.get("unit", ""), items=entry.get("items"),
+                           quantized=entry.get("quantized"), enabled=entry.get("enabled", True))
 
 
-def build_device(spec):
-    parameters = spec.get("parameters")
+def build_device(entry):
+    parameters = entry.get("parameters")
     if parameters is None:
         parameters = [{"name": "Device On", "value": 1.0, "curve": "items", "items": ["Off", "On"]}]
     chains = None
-    if "chains" in spec:
+    if "chains" in entry:
         chains = [Chain(c.get("name", "Chain"), [build_device(d) for d in c.get("devices", [])],
                         mute=c.get("mute", False), solo=c.get("solo", False))
-                  for c in spec["chains"]]
-    return Device(spec["name"], spec.get("class_name", ""),
-                  _DEVICE_TYPES[spec.get("type", "audio_effect")],
-                  [build_parameter(p) for p in parameters], active=spec.get("active", True),
+                  for c in entry["chains"]]
+    return Device(entry["name"], entry.get("class_name", ""),
+                  _DEVICE_TYPES[entry.get("type", "audio_effect")],
+                  [build_parameter(p) for p in parameters], active=entry.get("active", True),
                   chains=chains)
 
 
-def build_track(spec, kind, returns, scenes, groups):
-    mixer = MixerDevice(master=(kind == "master"), volume=spec.get("volume", 0.85),
-                        pan=spec.get("pan", 0.0),
-                        sends=spec.get("sends", [0.0] * returns) if kind != "master" else (),
-                        crossfade=_CROSSFADE[str(spec.get("crossfade", "none")).lower()])
-    group = groups[spec["group"]] if spec.get("group") else None
-    track = Track(spec.get("name", kind), kind=kind, color=spec.get("color", 0x888888),
-                  devices=[build_device(d) for d in spec.get("devices", [])], mixer=mixer,
-                  slots=scenes, group=group, folded=spec.get("folded", False),
-                  frozen=spec.get("frozen", False))
-    track._mute = bool(spec.get("mute", False))
-    track._solo = bool(spec.get("solo", False))
-    track._arm = bool(spec.get("arm", False))
-    track._meters.update(spec.get("meters", {}))
-    for clip in spec.get("clips", []):
+def build_track(entry, kind, returns, scenes, groups):
+    mixer = MixerDevice(master=(kind == "master"), volume=entry.get("volume", 0.85),
+                        pan=entry.get("pan", 0.0),
+                        sends=entry.get("sends", [0.0] * returns) if kind != "master" else (),
+                        crossfade=_CROSSFADE[str(entry.get("crossfade", "none")).lower()])
+    group = groups[entry["group"]] if entry.get("group") else None
+    track = Track(entry.get("name", kind), kind=kind, color=entry.get("color", 0x888888),
+                  devices=[build_device(d) for d in entry.get("devices", [])], mixer=mixer,
+                  slots=scenes, group=group, folded=entry.get("folded", False),
+                  frozen=entry.get("frozen", False))
+    track._mute = bool(entry.get("mute", False))
+    track._solo = bool(entry.get("solo", False))
+    track._arm = bool(entry.get("arm", False))
+    track._meters.update(entry.get("meters", {}))
+    for clip in entry.get("clips", []):
         made = Clip(clip.get("name", ""), clip.get("length", 4.0), midi=(kind == "midi"))
         track._clip_slots[clip.get("slot", 0)]._clip = made
-    for clip in spec.get("arrangement_clips", []):
+    for clip in entry.get("arrangement_clips", []):
         track._arrangement_clips.append(
             Clip(clip.get("name", ""), clip.get("length", 4.0), midi=clip.get("midi", kind == "midi"),
                  start_time=clip.get("start", 0.0), arrangement=True, looping=False))
@@ -94,8 +94,8 @@ def build_song(fixture):
     returns = len(fixture.get("returns", []))
     groups = {}
     tracks = []
-    for spec in fixture.get("tracks", [{"name": "1-MIDI"}]):
-        track = build_track(spec, spec.get("kind", "midi"), returns, len(scenes), groups)
+    for entry in fixture.get("tracks", [{"name": "1-MIDI"}]):
+        track = build_track(entry, entry.get("kind", "midi"), returns, len(scenes), groups)
         if track._kind == "group":
             groups[track._name] = track
         tracks.append(track)

@@ -1,5 +1,5 @@
 """Live.Clip: a session or arrangement clip with its notes (MIDI) and the
-note specification value type."""
+note value type."""
 
 import itertools
 
@@ -31,17 +31,17 @@ class MidiNoteSpecification(object):
 
 
 class MidiNote(LiveObject):
-    def __init__(self, spec):
+    def __init__(self, note_spec):
         LiveObject.__init__(self)
         self._note_id = next(_note_ids)
-        self._pitch = spec.pitch
-        self._start_time = spec.start_time
-        self._duration = spec.duration
-        self._velocity = spec.velocity
-        self._mute = spec.mute
-        self._probability = spec.probability
-        self._velocity_deviation = spec.velocity_deviation
-        self._release_velocity = spec.release_velocity
+        self._pitch = note_spec.pitch
+        self._start_time = note_spec.start_time
+        self._duration = note_spec.duration
+        self._velocity = note_spec.velocity
+        self._mute = note_spec.mute
+        self._probability = note_spec.probability
+        self._velocity_deviation = note_spec.velocity_deviation
+        self._release_velocity = note_spec.release_velocity
 
     note_id = readonly("note_id")
     pitch = readonly("pitch")
@@ -156,7 +156,7 @@ class Clip(LiveObject):
 
     def add_new_notes(self, specs):
         _midi_only(self, "add_new_notes")
-        added = [MidiNote(spec) for spec in specs]
+        added = [MidiNote(note_spec) for note_spec in specs]
         self._replace_notes(self._notes + added, "add notes")
         return Vector(n._note_id for n in added)
 
