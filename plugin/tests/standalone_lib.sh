@@ -10,14 +10,16 @@ require_display() {
 }
 
 # A temporary HOME in $home, the application's log in $log; whatever the test
-# started ($pid, $holder, $probe_pid) is killed and the folder removed on exit.
+# started ($pid, $holder, $probe_pid, $live_host) is killed and the folder
+# removed on exit.
 make_temporary_home() {
     home=$(mktemp -d)
     log="$home/app.log"
     pid=
     holder=
     probe_pid=
-    trap 'for p in $pid $holder $probe_pid; do kill -9 "$p" 2>/dev/null; done; rm -rf "$home"' EXIT
+    live_host=
+    trap 'for p in $pid $holder $probe_pid $live_host; do kill -9 "$p" 2>/dev/null; done; rm -rf "$home"' EXIT
 }
 
 # Holds a connection to the display for the test's length, through the window tool.
