@@ -56,8 +56,10 @@ struct LiveEndToEnd : ::testing::Test
     {
         page.reset();
         if (live.isRunning())
+        {
             EXPECT_EQ (live.quit(), 0) << "the fake Live saw its objects used off Live's main thread:\n"
                                        << live.errorOutput();
+        }
     }
 
     juce::var call (const juce::var& options)
@@ -256,7 +258,7 @@ TEST_F (LiveEndToEnd, NamesWithQuotesEmojiAndControlCharactersSurviveBothWays)
         "He said \"hi\"",
         "back\\slash / slash",
         juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 Keys \xf0\x9f\xa5\x81"),
-        juce::String::fromUTF8 ("\xc3\xbcn\xc3\xafc\xc3\xb6" "d\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"),
+        juce::String::fromUTF8 ("\xc3\xbcn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"),
         "tab\tnew line\ncarriage\r",
         "bell \x07" " escape \x1b" " unit \x1f" " del \x7f",
         "} { ] [ \" , :",
