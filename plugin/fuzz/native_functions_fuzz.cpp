@@ -138,7 +138,7 @@ void keepInstallsAtHome (juce::Array<juce::var>& args)
     {
         const auto dir = object->getProperty ("dir").toString().trim();
         if (object->hasProperty ("dir") && juce::File::isAbsolutePath (dir))
-            object->setProperty ("dir", bench->home.folder.getFullPathName() + "/" + dir);
+            object->setProperty ("dir", bench->home.folder().getFullPathName() + "/" + dir);
     }
 }
 } // namespace

@@ -5,7 +5,8 @@
 
 namespace juce
 {
-// The framework's own step of its Linux message loop.
+// The framework's own step of its Linux message loop: the shared code forbids
+// modal loops, so runDispatchLoopUntil is not there.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 

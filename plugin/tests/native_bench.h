@@ -5,47 +5,18 @@
 
 #include "TessivaAudioProcessor.h"
 #include "native/NativeFunctionTable.h"
+#include "temporary_home.h"
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 // tessivaLive saves the bridge's settings and installs the Remote Script under
 // HOME: the bench gets a HOME of its own before the processor makes the bridge.
-class BenchHome
-{
-public:
-    BenchHome()
-    {
-        if (const char* value = std::getenv ("HOME"))
-            previous = value;
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tessiva-native-home", {}, false);
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~BenchHome()
-    {
-        if (previous)
-            ::setenv ("HOME", previous->c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    juce::File folder;
-
-private:
-    std::optional<std::string> previous;
-};
-
 struct NativeBench
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    BenchHome home;
+    TemporaryHome home;
     std::unique_ptr<TessivaAudioProcessor> processor = std::make_unique<TessivaAudioProcessor>();
     ScopeSettings scope;
     AnalyserSettings analyser;

@@ -1,39 +1,6 @@
 #include "bridge_test_support.h"
 
-#include <cstdlib>
-
-namespace juce
-{
-// The shared code forbids modal loops, so runDispatchLoopUntil is not there;
-// this is the framework's own step of its dispatch loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-TempHome::TempHome()
-{
-    if (const char* value = std::getenv ("HOME"))
-    {
-        previous = value;
-        hadPrevious = true;
-    }
-
-    const char* base = std::getenv ("TMPDIR");
-    std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/tessiva-home-XXXXXX";
-    if (::mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("no temporary HOME");
-
-    home = juce::File (pattern);
-    ::setenv ("HOME", pattern.c_str(), 1);
-}
-
-TempHome::~TempHome()
-{
-    if (hadPrevious)
-        ::setenv ("HOME", previous.c_str(), 1);
-    else
-        ::unsetenv ("HOME");
-    home.deleteRecursively (false);
-}
+#include "message_pump.h"
 
 bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
 {

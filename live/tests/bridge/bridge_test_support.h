@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LiveBridge.h"
+#include "temporary_home.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@
 #include <memory>
 #include <string>
 
-class TempHome
-{
-public:
-    TempHome();
-    ~TempHome();
-
-    juce::File folder() const { return home; }
-
-private:
-    juce::File home;
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 /** Runs the message loop until done() holds or timeoutMs pass; false on time-out. */
 bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 15000);
@@ -53,7 +41,7 @@ std::string toJson (const juce::var& value);
 struct BridgeFixture : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    TempHome home;
+    TemporaryHome home;
     std::shared_ptr<LiveBridge> bridge = std::make_shared<LiveBridge>();
 
     void usePort (int port) { bridge->setPort (port); }

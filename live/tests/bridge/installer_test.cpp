@@ -8,7 +8,7 @@ namespace
 {
 struct InstallerTest : ::testing::Test
 {
-    TempHome home;
+    TemporaryHome home;
     LiveBridge bridge;
 
     juce::File installed() const { return bridge.getScriptDir().getChildFile ("TessivaLive/__init__.py"); }

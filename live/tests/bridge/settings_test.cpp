@@ -6,7 +6,7 @@ namespace
 {
 struct SettingsTest : ::testing::Test
 {
-    TempHome home;
+    TemporaryHome home;
 
     juce::File settingsFile() const
     {

@@ -1,16 +1,7 @@
 #include "live_page.h"
 
 #include "BridgeSettings.h"
-
-#include <cstdlib>
-#include <stdexcept>
-
-namespace juce
-{
-// The shared code forbids modal loops, so runDispatchLoopUntil is not there;
-// this is the framework's own step of its dispatch loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "message_pump.h"
 
 juce::String keysOf (const juce::var& object)
 {
@@ -19,28 +10,6 @@ juce::String keysOf (const juce::var& object)
         for (const auto& property : o->getProperties())
             keys.add (property.name.toString());
     return keys.joinIntoString (",");
-}
-
-ScopedHome::ScopedHome()
-{
-    if (const char* value = std::getenv ("HOME"))
-        previous = value;
-
-    std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("tessiva-live-home-XXXXXX").getFullPathName().toStdString();
-    if (::mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("no temporary HOME");
-    home = juce::File (pattern);
-    ::setenv ("HOME", pattern.c_str(), 1);
-}
-
-ScopedHome::~ScopedHome()
-{
-    if (previous)
-        ::setenv ("HOME", previous->c_str(), 1);
-    else
-        ::unsetenv ("HOME");
-    home.deleteRecursively();
 }
 
 LivePage::LivePage (int port)
@@ -112,7 +81,5 @@ bool LivePage::pumpUntil (const std::function<bool()>& done, int timeoutMs)
 
 void LivePage::dispatchPending()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
+    dispatchPendingMessages();
 }

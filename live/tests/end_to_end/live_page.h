@@ -8,10 +8,11 @@
 #include "LiveBridge.h"
 #include "TessivaAudioProcessor.h"
 #include "native/NativeFunctionTable.h"
+#include "temporary_home.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,20 +21,6 @@
 juce::String keysOf (const juce::var& object);
 
 /** A temporary HOME for as long as it lives. */
-class ScopedHome
-{
-public:
-    ScopedHome();
-    ~ScopedHome();
-
-    juce::File folder() const { return home; }
-
-private:
-    juce::File home;
-    std::optional<std::string> previous;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedHome)
-};
 
 /** The answers one call received, shared with its completion. */
 struct LiveCall
@@ -73,7 +60,7 @@ public:
 
 private:
     juce::ScopedJuceInitialiser_GUI gui;
-    ScopedHome home;
+    TemporaryHome home;
     std::unique_ptr<TessivaAudioProcessor> processor;
     ScopeSettings scope;
     AnalyserSettings analyser;

@@ -1,7 +1,7 @@
 // tessivaLive through the native-function table, for what needs no Live:
 // answers given at once, the port and the script folder, and Live closed.
 #include "live_page.h"
-#include "../../../plugin/tests/closed_port.h"
+#include "closed_port.h"
 
 #include "BridgeSettings.h"
 
