@@ -15,6 +15,7 @@ app=$1
 shot=$2
 fake_live=$3
 artefacts=$4
+script_dir=$5  # the folder holding the assembled TessivaLive folder
 here=$(cd "$(dirname "$0")" && pwd)
 set_file="$fake_live/sets/basic.json"
 
@@ -32,7 +33,7 @@ rm -f "$artefacts"/*.png "$artefacts"/*.ppm "$artefacts"/timeline.txt
 now_ms() { date +%s%3N; }
 
 TESSIVA_LIVE_PORT=0 PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
-    python3 "$fake_live/fake_live_host.py" --set "$set_file" >"$home/live.out" 2>"$home/live.err" &
+    python3 "$fake_live/fake_live_host.py" --set "$set_file" --script "$script_dir" >"$home/live.out" 2>"$home/live.err" &
 live_host=$!
 for _ in $(seq 1 300); do grep -qx ready "$home/live.out" && break; sleep 0.1; done
 if ! grep -qx ready "$home/live.out"; then
@@ -127,7 +128,7 @@ wait_step finished 20 >/dev/null || fail "The probe did not finish."
 
 probe_lines >"$artefacts/probe.txt"
 python3 "$here/standalone_live_check.py" "$artefacts/probe.txt" "$artefacts/timeline.txt" "$set_file" \
-    "$live_port" "$here/../../web/src/shell/useLiveStatus.js" "$here/../../live/script/TessivaLive/__init__.py" \
+    "$live_port" "$here/../../web/src/shell/useLiveStatus.js" "$script_dir/TessivaLive/__init__.py" \
     || fail "The page did not show what the fake Live holds."
 
 # The page itself logged nothing: no errors, warnings or refused loads.

@@ -38,7 +38,30 @@ if HERE not in sys.path:
 from Live import _runtime  # noqa: E402
 import set_builder  # noqa: E402
 
-DEFAULT_SCRIPT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "script"))
+SCRIPT_SOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "script"))
+_assembled_dir = None
+
+
+def default_script_dir():
+    """The folder holding the assembled TessivaLive folder: the build's, when
+    the build names it, else assembled from the sources once per process."""
+    global _assembled_dir
+    built = os.environ.get("TESSIVA_LIVE_SCRIPT_DIR")
+    if built:
+        return built
+    if _assembled_dir is None:
+        import tempfile
+        sys.path.insert(0, SCRIPT_SOURCES)
+        try:
+            import assemble
+        finally:
+            sys.path.remove(SCRIPT_SOURCES)
+        folder = tempfile.mkdtemp(prefix="tessiva-script-")
+        assemble.write(folder)
+        _assembled_dir = folder
+    return _assembled_dir
+
+
 DEFAULT_SET = os.path.join(HERE, "sets", "basic.json")
 SCRIPT_MODULE = "TessivaLive"
 BLOCKED_WAIT_S = 10.0
@@ -129,9 +152,9 @@ def choose_script_port():
 
 
 class FakeLiveHost(object):
-    def __init__(self, fixture, script_dir=DEFAULT_SCRIPT_DIR, tick_s=0.1, control_port=0):
+    def __init__(self, fixture, script_dir=None, tick_s=0.1, control_port=0):
         self.fixture = fixture
-        self.script_dir = script_dir
+        self.script_dir = script_dir or default_script_dir()
         self.tick_s = tick_s
         self.script_port = None
         self.song = None
@@ -314,12 +337,12 @@ def load_fixture(path):
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Runs the Remote Script inside a fake Live.")
     parser.add_argument("--set", default=DEFAULT_SET, help="JSON fixture of the Live set")
-    parser.add_argument("--script", default=DEFAULT_SCRIPT_DIR,
+    parser.add_argument("--script", default=None,
                         help="the folder holding the TessivaLive folder")
     parser.add_argument("--tick-ms", type=float, default=100.0)
     parser.add_argument("--control-port", type=int, default=0)
     args = parser.parse_args(argv)
-    host = FakeLiveHost(load_fixture(args.set), os.path.abspath(args.script),
+    host = FakeLiveHost(load_fixture(args.set), args.script and os.path.abspath(args.script),
                         tick_s=args.tick_ms / 1000.0, control_port=args.control_port)
 
     def announce():

@@ -1,5 +1,6 @@
 """What the Remote Script suites share: a fake Live playing its main thread in
-this process, with the real script loaded from live/script, and clients that
+this process, with the real script as it is installed (assembled from
+live/script), and clients that
 speak to it over real loopback sockets."""
 
 import contextlib
@@ -14,8 +15,6 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIVE_DIR = os.path.normpath(os.path.join(HERE, "..", ".."))
 FAKE_LIVE_DIR = os.path.join(LIVE_DIR, "tests", "fake_live")
-SCRIPT_DIR = os.path.join(LIVE_DIR, "script")
-SCRIPT_FILE = os.path.join(SCRIPT_DIR, "TessivaLive", "__init__.py")
 
 sys.dont_write_bytecode = True
 if FAKE_LIVE_DIR not in sys.path:
@@ -23,6 +22,9 @@ if FAKE_LIVE_DIR not in sys.path:
 
 import fake_live_host  # noqa: E402
 from fake_live_host import FakeLiveHost  # noqa: E402
+
+SCRIPT_DIR = fake_live_host.default_script_dir()
+SCRIPT_FILE = os.path.join(SCRIPT_DIR, "TessivaLive", "__init__.py")
 
 
 def basic_set(**changes):

@@ -1,6 +1,6 @@
 """The file installed into Live's User Library, checked as Live will meet it:
 ASCII, CR LF line ends, Python 3.7 syntax, and a command table whose every
-type maps to the method named after it."""
+type maps to the method named after it in its family's class."""
 
 import ast
 import re
@@ -38,24 +38,31 @@ class InstalledFileTest(unittest.TestCase):
 
     def test_every_command_type_maps_to_its_method(self):
         tree = ast.parse(self.data.decode("ascii"))
-        surface = next(node for node in tree.body
-                       if isinstance(node, ast.ClassDef) and node.name == "TessivaLive")
-        methods = {node.name for node in surface.body if isinstance(node, ast.FunctionDef)}
-        tables = [node for node in surface.body if isinstance(node, ast.Assign)
-                  and re.match(r"^[A-Z_]+_COMMANDS$", node.targets[0].id)]
-        self.assertTrue(tables)
+        classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+        surface = classes["TessivaLive"]
+        family_names = [base.id for base in surface.bases
+                        if isinstance(base, ast.Name) and base.id.endswith("Commands")]
+        self.assertTrue(family_names)
         seen = set()
-        for table in tables:
+        merged_names = []
+        for family_name in family_names:
+            family = classes[family_name]
+            methods = {node.name for node in family.body if isinstance(node, ast.FunctionDef)}
+            tables = [node for node in family.body if isinstance(node, ast.Assign)
+                      and re.match(r"^[A-Z_]+_COMMANDS$", node.targets[0].id)]
+            self.assertEqual(1, len(tables), "%s has one command table" % family_name)
+            table = tables[0]
+            merged_names.append("%s.%s" % (family_name, table.targets[0].id))
             for key, value in zip(table.value.keys, table.value.values):
                 with self.subTest(command=key.value):
                     self.assertEqual("_" + key.value, value.id)
-                    self.assertIn(value.id, methods)
+                    self.assertIn(value.id, methods, "in %s" % family_name)
                     self.assertNotIn(key.value, seen)
                     seen.add(key.value)
         merged = next(node for node in surface.body if isinstance(node, ast.Assign)
                       and node.targets[0].id == "COMMANDS")
-        self.assertEqual(sorted(t.targets[0].id for t in tables),
-                         sorted(arg.id for arg in merged.value.args),
+        self.assertEqual(sorted(merged_names),
+                         sorted("%s.%s" % (arg.value.id, arg.attr) for arg in merged.value.args),
                          "every family's table is merged into COMMANDS")
 
 

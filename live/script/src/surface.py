@@ -1,0 +1,11 @@
+# ---------------------------------------------------------------------------
+# The surface: the server, the lookups and every command family, with their
+# tables merged into the one command table
+# ---------------------------------------------------------------------------
+
+class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, ControlSurface):
+
+    COMMANDS = _merge_tables(
+        LinkCommands.LINK_COMMANDS,
+        SessionCommands.SESSION_COMMANDS,
+    )
