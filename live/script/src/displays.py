@@ -72,24 +72,47 @@ def _value_for_display(parameter, target):
         return hi
     if (target <= d_lo) == rising:
         return lo
+    # "16.33 kHz" reads as 16329.999999999998: a display equal to the target
+    # but for the last bits of its arithmetic counts as reading it.
+    tolerance = 1e-9 * max(1.0, abs(target))
     for _ in range(48):
         mid = (lo + hi) / 2.0
         d = _display_number(parameter, mid)
         if d is None:
             break
-        if (d < target) == rising:
+        if (d < target - tolerance) == rising:
             lo = mid
         else:
             hi = mid
     # The bracket closes on the edge where the rounded display turns to the
-    # target; its middle may still read the step before, so answer the end
-    # that reads the target (as for decibels).
-    return hi if rising else lo
+    # target: aim inside that display step, not at its edge.
+    if rising:
+        return _middle_of_step(parameter, hi, maximum)
+    return _middle_of_step(parameter, lo, minimum)
+
+
+def _middle_of_step(parameter, edge, far):
+    """The middle of the run of values, from edge towards far, whose display
+    reads as edge does. Live keeps values in single precision: a value at the
+    very edge of a display step can land on the step before once stored."""
+    text = parameter.str_for_value(edge)
+    inside, outside = edge, far
+    if parameter.str_for_value(far) == text:
+        inside = far
+    else:
+        for _ in range(40):
+            mid = (inside + outside) / 2.0
+            if parameter.str_for_value(mid) == text:
+                inside = mid
+            else:
+                outside = mid
+    return (edge + inside) / 2.0
 
 
 def _value_for_db(parameter, target):
     """The raw value of a fader, send or other dB control that reads target dB.
-    Displays are rounded, so the top of the bracket is the one that reads it."""
+    Displays are rounded, so the top of the bracket is the one that reads it;
+    the answer lies inside that display step."""
     lo, hi = float(parameter.min), float(parameter.max)
     for _ in range(40):
         mid = (lo + hi) / 2.0
@@ -102,4 +125,4 @@ def _value_for_db(parameter, target):
             lo = mid
         else:
             hi = mid
-    return hi
+    return _middle_of_step(parameter, hi, float(parameter.max))

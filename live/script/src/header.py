@@ -56,6 +56,10 @@ COMMAND_TIMEOUT_S = 8.0
 RECEIVE_BYTES = 8192
 ACCEPT_TIMEOUT_S = 1.0
 ACCEPT_RETRY_S = 0.5
+BIND_RETRY_S = 1.0  # a busy port is tried again from the display tick
+# The first bytes of an HTTP request: a web page in the user's browser can
+# post to this port, and nothing it sends is a request of ours.
+HTTP_METHODS = ("GET", "POST", "PUT", "HEAD", "OPTIONS", "DELETE", "PATCH", "CONNECT", "TRACE")
 REPLY_POLL_S = 0.25
 MAX_EPOCHS = 64
 # Live 11's framework asserts a delay above 0; one tick taken off outside the

@@ -8,7 +8,7 @@ class LinkCommands(object):
         return {
             "bridge": "TessivaLive",
             "version": BRIDGE_VERSION,
-            "port": PORT,
+            "port": self.port,
             "live_version": self._live_version_text,
         }
 

@@ -30,6 +30,12 @@ def _close_socket(sock):
         pass
 
 
+def _looks_like_http(data):
+    """The first bytes of a connection start an HTTP request line."""
+    word = data.lstrip()[:10].split(b" ", 1)
+    return len(word) == 2 and word[0].decode("ascii", "replace") in HTTP_METHODS
+
+
 def _same_track_list(old, new):
     """The same tracks in the same order (renames allowed)."""
     if len(old) != len(new):
@@ -69,6 +75,10 @@ class ScriptServer(object):
             self.log_message(_PORT_PROBLEM)
         self.server = None
         self.server_thread = None
+        # PORT 0 lets the system pick; this is the port actually bound.
+        self.port = PORT
+        self._bind_failed = False
+        self._next_bind = None
         self.client_sockets = []
         self.running = False
         self._main_thread = threading.current_thread()
@@ -81,10 +91,12 @@ class ScriptServer(object):
         self._live_version_text = _live_version()
         self._start_server()
         if self.running:
-            self.show_message("Tessiva: listening on port %d" % PORT)
+            self.show_message("Tessiva: listening on port %d" % self.port)
 
     def update_display(self):
         ControlSurface.update_display(self)
+        if self._next_bind is not None and time.monotonic() >= self._next_bind:
+            self._start_server()
         if not self._pass_running():
             return
         try:
@@ -104,6 +116,7 @@ class ScriptServer(object):
             except Exception:
                 pass
         self.running = False
+        self._next_bind = None
         server, self.server = self.server, None
         _close_socket(server)
         sockets = list(self.client_sockets)
@@ -128,13 +141,25 @@ class ScriptServer(object):
             server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             server.bind((HOST, PORT))
             server.listen(5)
+            port = server.getsockname()[1]
         except Exception as error:
             _close_socket(server)
-            self.log_message("TessivaLive: could not open port %d: %s" % (PORT, error))
-            self.show_message("Tessiva: port %d is busy (%s)" % (PORT, error))
+            # Tried again from the display tick until the port is free; said
+            # once, not at every try.
+            self._next_bind = time.monotonic() + BIND_RETRY_S
+            if not self._bind_failed:
+                self._bind_failed = True
+                self.log_message("TessivaLive: could not open port %d: %s" % (PORT, error))
+                self.show_message("Tessiva: port %d is busy (%s)" % (PORT, error))
             return
+        self.port = port
+        self._next_bind = None
         self.server = server
         self.running = True
+        if self._bind_failed:
+            self._bind_failed = False
+            self.log_message("TessivaLive: listening on port %d" % port)
+            self.show_message("Tessiva: listening on port %d" % port)
         self.server_thread = threading.Thread(target=self._accept_loop, args=(server,),
                                               name="TessivaLive accept")
         self.server_thread.daemon = True
@@ -167,14 +192,23 @@ class ScriptServer(object):
             thread.start()
 
     def _client_loop(self, connection):
+        """The plug-in only ever sends request objects. Bytes that do not
+        start one (a browser's HTTP request, say) end the connection after
+        the error reply, so nothing that follows them in the stream is run."""
         decoder = codecs.getincrementaldecoder("utf-8")()
         parser = json.JSONDecoder()
         buffer = ""
+        first = True
         try:
             while self.running:
                 data = connection.recv(RECEIVE_BYTES)
                 if not data:
                     break
+                if first:
+                    first = False
+                    if _looks_like_http(data):
+                        self.log_message("TessivaLive: refused a connection that speaks HTTP")
+                        return
                 try:
                     buffer += decoder.decode(data)
                 except UnicodeDecodeError:
@@ -198,13 +232,13 @@ class ScriptServer(object):
                     except ValueError:
                         if not buffer.startswith("{"):
                             self._send(connection, _encode(_error("Invalid JSON")))
-                            buffer = ""
+                            return
                         break  # else an object not yet complete: read on
                     buffer = buffer[end:].lstrip()
-                    if isinstance(request, dict):
-                        reply = self._process(request)
-                    else:
-                        reply = _encode(_error("Request must be an object"))
+                    if not isinstance(request, dict):
+                        self._send(connection, _encode(_error("Request must be an object")))
+                        return
+                    reply = self._process(request)
                     if reply is None:
                         return  # unloaded while waiting
                     self._send(connection, reply)

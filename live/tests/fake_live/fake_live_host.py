@@ -8,8 +8,9 @@ As a program (for tests that run it as a child process):
     TESSIVA_LIVE_PORT=0 python3 fake_live_host.py [--set FILE] [--script DIR]
         [--tick-ms 100] [--control-port 0]
 
-TESSIVA_LIVE_PORT=0 picks a free port; the script binds it, and binds it again
-after a reload. When everything listens it prints, one per line:
+TESSIVA_LIVE_PORT=0 lets the script bind a port the system picks (the only
+race-free way); that port is then kept for reloads. A script that is not
+serving once loaded fails the start at once. When everything listens it prints, one per line:
 
     TESSIVA_LIVE_PORT=<script port>
     TESSIVA_FAKE_CONTROL_PORT=<control port>
@@ -129,26 +130,12 @@ class _Posted(object):
         self.done.set()
 
 
-def free_port():
-    probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    try:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-    finally:
-        probe.close()
-
-
-def choose_script_port():
-    """TESSIVA_LIVE_PORT as the script will read it; 0 becomes a free port,
-    written back so that a reloaded script binds the same one."""
+def pin_script_port(port):
+    """A reloaded script reads TESSIVA_LIVE_PORT again: from 0 it would pick
+    another port, and clients keep the one they were told."""
     text = os.environ.get("TESSIVA_LIVE_PORT")
     if text is not None and text.strip() == "0":
-        os.environ["TESSIVA_LIVE_PORT"] = str(free_port())
-        text = os.environ["TESSIVA_LIVE_PORT"]
-    try:
-        return int(text) if text is not None else 9879
-    except ValueError:
-        return 9879
+        os.environ["TESSIVA_LIVE_PORT"] = str(port)
 
 
 class FakeLiveHost(object):
@@ -181,8 +168,12 @@ class FakeLiveHost(object):
         _runtime.set_main_thread()
         try:
             self.song = set_builder.build_song(self.fixture)
-            self.script_port = choose_script_port()
             self.load_script()
+            if self.instance.server is None:
+                raise RuntimeError("The script is not serving: %s"
+                                   % (self.c_instance.log[-1:] or ["it logged nothing"])[0])
+            self.script_port = self.instance.port
+            pin_script_port(self.script_port)
             from control_server import ControlServer
             self.control = ControlServer(self, self._control_port)
         except BaseException as error:

@@ -283,6 +283,31 @@ class DisplayTest(HostTestCase):
                 self.assertEqual(text, self.on_main(lambda: run(db)))
 
 
+    def test_an_aimed_value_still_reads_its_target_once_live_stores_it(self):
+        # Live keeps values as 32-bit floats: a value at the very edge of a
+        # display step would be stored on the step before.
+        module, song = self.module, self.host.song
+
+        def run():
+            fader = song.tracks[2].mixer_device.volume
+            frequency = song.tracks[2].devices[1].parameters[1]
+            misses = []
+            for tenth in range(-600, 61):
+                text = "%.1f dB" % (tenth / 10.0) if tenth else "0.0 dB"
+                fader.value = module._value_for_db(fader, tenth / 10.0)
+                if str(fader) != text:
+                    misses.append((text, str(fader)))
+            for hundredth in range(100, 2000, 7):  # 1.00 to 19.99 kHz
+                target = hundredth * 10.0
+                frequency.value = module._value_for_display(frequency, target)
+                shown = module._display_number(frequency, frequency.value)
+                if abs(shown - target) > 1e-6:
+                    misses.append((target, frequency.str_for_value(frequency.value)))
+            return misses
+
+        self.assertEqual([], self.on_main(run))
+
+
 class PureConventionsTest(HostTestCase):
     """Functions that use no Live object."""
 

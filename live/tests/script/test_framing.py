@@ -1,5 +1,7 @@
 """How the script cuts the byte stream into requests and writes its replies:
-every framing fault is answered and the connection keeps working."""
+every framing fault is answered; a request object split, too large or not
+UTF-8 leaves the connection working, while bytes that do not start a request
+object end it, so nothing that follows them is run."""
 
 import json
 import math
@@ -57,7 +59,8 @@ class FramingTest(HostTestCase):
         self.assertEqual(error("Request is not UTF-8"), client.read_reply())
         hello_works(self, client)
 
-    def test_values_that_are_not_request_objects(self):
+    def test_values_that_are_not_request_objects_end_the_connection(self):
+        set_tempo = '{"type": "set_tempo", "params": {"tempo": 99}}'
         cases = [
             ("[1, 2]", "Request must be an object"),
             ("5 ", "Request must be an object"),
@@ -65,14 +68,36 @@ class FramingTest(HostTestCase):
             ("null", "Request must be an object"),
             ("abc", "Invalid JSON"),
             ("[1, 2", "Invalid JSON"),
-            ('{"a": ' + "[" * 5000, "Invalid JSON"),  # too deep to read, in one read
         ]
-        client = self.client()
         for text, message in cases:
-            with self.subTest(text=text[:20]):
-                client.send(text)
+            with self.subTest(text=text):
+                client = self.client()
+                client.send(text + " " + set_tempo)
                 self.assertEqual(error(message), client.read_reply())
-                hello_works(self, client)
+                self.assertTrue(client.closed_within(2.0))
+        self.assertEqual(([], 0), self.journal(), "nothing ran in Live")
+        hello_works(self, self.client())
+
+    def test_an_object_too_deep_to_read_is_answered_and_the_connection_kept(self):
+        client = self.client()
+        client.send('{"a": ' + "[" * 5000)  # in one read
+        self.assertEqual(error("Invalid JSON"), client.read_reply())
+        hello_works(self, client)
+
+    def test_a_browser_post_is_refused_without_running_its_body(self):
+        # A text/plain form post from any web page: headers, then enough white
+        # space to end the first read, then a command.
+        body = " " * (2 * self.module.RECEIVE_BYTES) + '{"type": "set_tempo", "params": {"tempo": 99}}'
+        for method in ("POST", "GET", "OPTIONS"):
+            with self.subTest(method=method):
+                client = self.client()
+                client.send(("%s / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+                             "Content-Length: %d\r\n\r\n%s" % (method, len(body), body)))
+                self.assertTrue(client.closed_within(2.0))
+                self.assertEqual([], client.raw, "nothing is answered to HTTP")
+        self.assertEqual(([], 0), self.journal(), "nothing ran in Live")
+        self.assertTrue(any("refused a connection that speaks HTTP" in line
+                            for line in self.host.log_lines()))
 
     def test_command_types_and_params_forms(self):
         client = self.client()

@@ -4,9 +4,15 @@ type maps to the method named after it in its family's class."""
 
 import ast
 import re
+import sys
 import unittest
 
 from harness import SCRIPT_FILE
+
+
+def _text(node):
+    """A string literal's text: ast.Str before Python 3.8, ast.Constant after."""
+    return node.s if hasattr(node, "s") and not hasattr(node, "value") else node.value
 
 
 class InstalledFileTest(unittest.TestCase):
@@ -28,8 +34,9 @@ class InstalledFileTest(unittest.TestCase):
 
     def test_python_3_7_syntax(self):
         source = self.data.decode("ascii")
-        ast.parse(source, filename=SCRIPT_FILE, feature_version=(3, 7))
-        compile(source, SCRIPT_FILE, "exec")  # and this Python's
+        if sys.version_info >= (3, 8):
+            ast.parse(source, filename=SCRIPT_FILE, feature_version=(3, 7))
+        compile(source, SCRIPT_FILE, "exec")  # and this Python's (3.7 itself there)
 
     def test_the_version_line_the_installer_reads(self):
         lines = self.data.decode("ascii").split("\r\n")
@@ -54,11 +61,12 @@ class InstalledFileTest(unittest.TestCase):
             table = tables[0]
             merged_names.append("%s.%s" % (family_name, table.targets[0].id))
             for key, value in zip(table.value.keys, table.value.values):
-                with self.subTest(command=key.value):
-                    self.assertEqual("_" + key.value, value.id)
+                kind = _text(key)
+                with self.subTest(command=kind):
+                    self.assertEqual("_" + kind, value.id)
                     self.assertIn(value.id, methods, "in %s" % family_name)
-                    self.assertNotIn(key.value, seen)
-                    seen.add(key.value)
+                    self.assertNotIn(kind, seen)
+                    seen.add(kind)
         merged = next(node for node in surface.body if isinstance(node, ast.Assign)
                       and node.targets[0].id == "COMMANDS")
         self.assertEqual(sorted(merged_names),

@@ -10,7 +10,7 @@ import sys
 import time
 import unittest
 
-from harness import FAKE_LIVE_DIR, HostTestCase, ScriptClient
+from harness import FAKE_LIVE_DIR, FakeLiveHost, HostTestCase, ScriptClient, basic_set
 
 
 class LifecycleTest(HostTestCase):
@@ -83,6 +83,42 @@ class BusyPortTest(HostTestCase):
         self.assertTrue(any("TessivaLive: could not open port %d: " % port in line for line in log))
         self.assertTrue(self.host.status_lines()[-1].startswith(
             "Tessiva: port %d is busy (" % port))
+
+    def test_a_busy_port_is_tried_again_from_the_display_tick_until_it_binds(self):
+        port = self.squatter.getsockname()[1]
+        os.environ["TESSIVA_LIVE_PORT"] = str(port)
+        self.on_main(self.host.reload_script)
+        time.sleep(2.5 * self.module.BIND_RETRY_S)  # several tries while it is busy
+        self.assertFalse(self.surface.running)
+        self.squatter.close()
+        deadline = time.monotonic() + 10
+        while not self.surface.running and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertTrue(self.surface.running)
+        client = ScriptClient(port)
+        self.addCleanup(client.close)
+        self.assertEqual(port, client.result("hello")["port"])
+        log = self.host.log_lines()
+        self.assertEqual(1, sum("could not open port %d" % port in line for line in log),
+                         "the busy port is said once, not at every try")
+        self.assertIn("Tessiva: listening on port %d" % port, self.host.status_lines())
+
+
+class HostStartTest(unittest.TestCase):
+
+    def test_a_host_whose_script_cannot_serve_fails_at_once(self):
+        squatter = socket.socket()
+        squatter.bind(("127.0.0.1", 0))
+        squatter.listen(1)
+        self.addCleanup(squatter.close)
+        saved = os.environ.get("TESSIVA_LIVE_PORT")
+        self.addCleanup(lambda: os.environ.__setitem__("TESSIVA_LIVE_PORT", saved or "0"))
+        os.environ["TESSIVA_LIVE_PORT"] = str(squatter.getsockname()[1])
+        host = FakeLiveHost(basic_set())
+        self.addCleanup(host.stop)
+        with self.assertRaises(RuntimeError) as raised:
+            host.start_in_thread()
+        self.assertIn("The script is not serving", str(raised.exception))
 
 
 class HostProgramTest(unittest.TestCase):

@@ -6,6 +6,7 @@ continue playing goes on from the play position."""
 import unittest
 
 from harness import HostTestCase, basic_set, error
+from Live.DeviceParameter import single  # Live keeps parameter values as 32-bit floats
 
 SET = basic_set(
     scenes=[{"name": "Intro"}, {"name": "Drop"}, {}],
@@ -67,7 +68,7 @@ class SessionWritesTest(HostTestCase):
                                                   "display": "6.0 dB"}),
             ("set_track_volume", {"value": -1}, {"track": "Kick In", "value": 0.0,
                                                  "display": "-inf dB"}),
-            ("set_track_volume", {}, {"track": "Kick In", "value": 0.85, "display": "0.0 dB"}),
+            ("set_track_volume", {}, {"track": "Kick In", "value": single(0.85), "display": "0.0 dB"}),
             ("set_track_pan", {"pan": -3}, {"track": "Kick In", "pan": -1.0}),
             ("set_track_pan", {"pan": "0.25"}, {"track": "Kick In", "pan": 0.25}),
             ("set_track_pan", {}, {"track": "Kick In", "pan": 0.0}),
@@ -134,7 +135,7 @@ class SessionWritesTest(HostTestCase):
             ({"track_index": -1, "crossfader": -7},
              {"track": "Main", "pan_mode": "stereo", "crossfader": {"value": -1.0,
                                                                     "display": "50L"},
-              "cue_volume": {"value": 0.85, "display": "0.0 dB"}}),
+              "cue_volume": {"value": single(0.85), "display": "0.0 dB"}}),
         ]:
             with self.subTest(params=params):
                 result = client.result("set_mixer_extras", dict({"track_index": 0}, **params))

@@ -2,6 +2,7 @@
 Live shows for its values (display curves)."""
 
 import math
+import struct
 
 from . import _runtime
 from ._runtime import LiveObject, readonly
@@ -17,6 +18,12 @@ class AutomationState(object):
     none = 0
     playing = 1
     overridden = 2
+
+
+def single(value):
+    """Live keeps parameter values in single precision: what is set is what
+    the nearest 32-bit float holds, and displays are computed from that."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
 def _fader_db(value):
@@ -85,7 +92,7 @@ class DeviceParameter(LiveObject):
         self._original_name = name
         self._min = float(minimum)
         self._max = float(maximum)
-        self._value = float(value)
+        self._value = single(float(value))
         self._curve = curve
         self._unit = unit
         self._value_items = list(items or [])
@@ -133,6 +140,7 @@ class DeviceParameter(LiveObject):
         new = _runtime.as_float(new)
         if math.isnan(new) or new < self._min or new > self._max:
             raise RuntimeError("Invalid value. Check min and max of the parameter")
+        new = single(new)
         old = self._value
         if old == new:
             return
@@ -142,6 +150,8 @@ class DeviceParameter(LiveObject):
                          lambda: object.__setattr__(self, "_value", new))
 
     def str_for_value(self, value):
+        # Computed from the value as asked, which the stored value may differ
+        # from in its last bits.
         value = _runtime.as_float(value)
         if self._curve == "lagging":
             value = self._value
