@@ -120,7 +120,10 @@ def _value_for_db(parameter, target):
             text = parameter.str_for_value(mid).replace("dB", "").strip()
             db = -120.0 if (text == "" or "-inf" in text) else float(text)
         except Exception:
-            break
+            # A display that cannot be read sets nothing: the bracket's top
+            # would be a silent +6 dB.
+            raise ValueError("%s shows no decibels to aim at; give value instead"
+                             % _prop(parameter, "name", "The control"))
         if db < target:
             lo = mid
         else:

@@ -71,6 +71,20 @@ def _text_arg(params, key, default):
     return default if value is None else str(value)
 
 
+def _file_path_arg(params, key):
+    """A file a command opens in Live: the absolute path of an existing
+    regular file (links resolved), so no relative or odd path reaches Live."""
+    path = params.get(key)
+    if not isinstance(path, str) or not path.strip():
+        raise ValueError("%s must be the path of a file" % key)
+    if not os.path.isabs(path):
+        raise ValueError("%s must be an absolute path, not %s" % (key, path))
+    real = os.path.realpath(path)
+    if not os.path.isfile(real):
+        raise ValueError("%s is not an existing file: %s" % (key, path))
+    return real
+
+
 def _required(params, key):
     """A key the command cannot do without; missing fails with its name."""
     value = params.get(key)

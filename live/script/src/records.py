@@ -183,6 +183,8 @@ def _parameter(device, which):
     """A parameter by index (an integer, or a number with no fraction) or by
     exact name (text, digits included)."""
     parameters = device.parameters
+    if isinstance(which, bool) or which is None or isinstance(which, (list, dict)):
+        raise ValueError("parameter must be an index or a name, not %s" % json.dumps(which))
     is_index = isinstance(which, int) or (isinstance(which, float) and which.is_integer())
     if is_index:
         index = int(which)

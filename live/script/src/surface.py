@@ -3,9 +3,11 @@
 # tables merged into the one command table
 # ---------------------------------------------------------------------------
 
-class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, ControlSurface):
+class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
+                  ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
         SessionCommands.SESSION_COMMANDS,
+        DeviceCommands.DEVICE_COMMANDS,
     )

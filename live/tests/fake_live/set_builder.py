@@ -10,11 +10,14 @@ volume, pan, sends, crossfade ("A", "none", "B"), group (the name of a group
 listed before it), folded, frozen, devices, clips [{slot, name, length}],
 arrangement_clips [{start, length, name}], meters {left, right, level}.
 A device: name, class_name, type ("instrument", "audio_effect",
-"midi_effect"), active, parameters, chains [{name, devices, mute, solo}].
+"midi_effect"), active, parameters, chains [{name, devices, mute, solo}]; or
+{"preset": a name of device_library.LIBRARY} for a device as Live loads it.
 A parameter: name, value, min, max, curve, unit, items, enabled.
 """
 
 import Live
+import device_library
+from Live.Browser import Browser
 from Live import _runtime
 from Live.Chain import Chain
 from Live.Clip import Clip
@@ -44,6 +47,8 @@ def build_parameter(entry):
 
 
 def build_device(entry):
+    if "preset" in entry:
+        return device_library.make(entry["preset"])
     parameters = entry.get("parameters")
     if parameters is None:
         parameters = [{"name": "Device On", "value": 1.0, "curve": "items", "items": ["Off", "On"]}]
@@ -113,5 +118,5 @@ def build_song(fixture):
     song._loop_start = float(loop.get("start", song._loop_start))
     song._loop_length = float(loop.get("length", song._loop_length))
     _runtime.document = song
-    Live.Application._open(song)
+    Live.Application._open(song, Browser(song, {"audio_effects": device_library.audio_effects_tree()}))
     return song

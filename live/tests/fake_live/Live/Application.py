@@ -7,9 +7,14 @@ _application = None
 
 
 class Application(LiveObject):
-    def __init__(self, document):
+    def __init__(self, document, browser=None):
         LiveObject.__init__(self)
         self._document = document
+        self._browser = browser
+
+    @property
+    def browser(self):
+        return self._browser
 
     def get_major_version(self):
         return _runtime.settings.version[0]
@@ -29,10 +34,10 @@ class Application(LiveObject):
         return self._document
 
 
-def _open(document):
+def _open(document, browser=None):
     """The host opens a set: the application now serves it."""
     global _application
-    _application = Application(document)
+    _application = Application(document, browser)
     return _application
 
 

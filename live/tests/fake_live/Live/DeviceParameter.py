@@ -74,6 +74,11 @@ def display_text(curve, value, low, high, unit, items):
     if curve == "items":
         index = int(round(value))
         return items[index] if 0 <= index < len(items) else str(index)
+    if curve == "falling_ms":
+        span = high - low
+        return "%.1f ms" % (0.0 if span == 0 else 1000.0 * (high - value) / span)
+    if curve == "q":
+        return "%.2f" % (0.1 + 17.9 * (value - low) / ((high - low) or 1.0))
     if curve == "off_then_ms":
         return "Off" if value <= low else "%.1f ms" % (value * 1000.0)
     text = ("%.2f" % value) if not unit else ("%.2f %s" % (value, unit))
@@ -83,6 +88,7 @@ def display_text(curve, value, low, high, unit, items):
 class DeviceParameter(LiveObject):
     """Built by the host: name, range, value and a display curve:
     "db" (a fader), "freq", "pan", "percent", "items" (quantised), "off_then_ms",
+    "falling_ms" (a time that falls as the value rises), "q",
     "lagging" (shows only the current value, whatever is asked) or "linear"."""
 
     def __init__(self, name, value=0.0, minimum=0.0, maximum=1.0, curve="linear",

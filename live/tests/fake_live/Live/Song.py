@@ -51,6 +51,14 @@ class View(LiveObject):
     detail_clip = settable("detail_clip")
     follow_song = settable("follow_song", _runtime.as_bool)
 
+    def select_device(self, device, should_focus=True):
+        owner = device._owner
+        while owner is not None and not hasattr(owner, "_view"):
+            owner = owner._owner  # a device in a rack's chain: its track
+        if owner is None:
+            raise RuntimeError("Device is not in the set")
+        object.__setattr__(owner._view, "_selected_device", device)
+
     @property
     def highlighted_clip_slot(self):
         track, scene = self._selected_track, self._selected_scene
@@ -295,6 +303,26 @@ class Song(LiveObject):
         track = tracks.pop(source)
         tracks.insert(target, track)
         self._change_list("_tracks", tracks, "move track")
+
+    def move_device(self, device, target, target_position):
+        """Live's own move: device to target_position of target's chain (a
+        track or a rack's chain); answers the position it landed at."""
+        position = _runtime.as_int(target_position)
+        source = device._owner
+        if source is None or not hasattr(source, "_replace_devices"):
+            raise RuntimeError("Device cannot be moved")
+        if not hasattr(target, "_replace_devices"):
+            raise TypeError("Python argument types did not match C++ signature: expected a track or chain")
+        if source is target:
+            devices = [d for d in target._devices if d is not device]
+            position = max(0, min(position, len(devices)))
+            devices.insert(position, device)
+            target._replace_devices(devices, "move device")
+            return position
+        source._replace_devices([d for d in source._devices if d is not device], "move device")
+        device._restore()
+        position = max(0, min(position, len(target._devices)))
+        return target._insert_device(device, position)
 
     def create_return_track(self):
         track = Track("%s-Return" % chr(ord("A") + len(self._return_tracks)), kind="return")

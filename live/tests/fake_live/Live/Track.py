@@ -4,6 +4,7 @@ not apply to a kind of track raise RuntimeError, as Live's do."""
 from . import _runtime
 from ._runtime import LiveObject, Vector, readonly, settable
 from .ClipSlot import ClipSlot
+from ._device_chain import DeviceChainOwner
 from .Device import DeviceType
 from .MixerDevice import MixerDevice
 
@@ -33,7 +34,19 @@ def _has_audio_output(track):
     return any(d._type == DeviceType.instrument for d in track._devices)
 
 
-class Track(LiveObject):
+class TrackView(LiveObject):
+    def __init__(self, track):
+        LiveObject.__init__(self)
+        self._track = track
+        self._selected_device = None
+
+    @property
+    def selected_device(self):
+        selected = self._selected_device
+        return selected if selected is not None and selected in self._track._devices else None
+
+
+class Track(DeviceChainOwner, LiveObject):
     def __init__(self, name, kind="midi", color=0x888888, devices=(), mixer=None, slots=8,
                  group=None, folded=False, frozen=False):
         LiveObject.__init__(self)
@@ -50,8 +63,8 @@ class Track(LiveObject):
         self._is_frozen = bool(frozen)
         self._group_track = group
         self._devices = list(devices)
-        for device in self._devices:
-            device._owner = self
+        self._adopt(self._devices)
+        self._view = TrackView(self)
         self._mixer_device = mixer or MixerDevice(master=(kind == "master"))
         has_slots = kind not in ("return", "master")
         self._clip_slots = [ClipSlot(self) for _ in range(slots if has_slots else 0)]
@@ -149,22 +162,6 @@ class Track(LiveObject):
             if slot._clip is not None:
                 object.__setattr__(slot._clip, "_is_playing", False)
 
-    def delete_device(self, index):
-        index = _runtime.as_int(index)
-        if not 0 <= index < len(self._devices):
-            raise RuntimeError("Invalid device index")
-        before = list(self._devices)
-        device = before[index]
-        after = before[:index] + before[index + 1:]
-        object.__setattr__(self, "_devices", after)
-        device._delete()
+    view = readonly("view")
 
-        def undo():
-            object.__setattr__(self, "_devices", before)
-            device._restore()
-
-        def redo():
-            object.__setattr__(self, "_devices", after)
-            device._delete()
-
-        _runtime.changed("delete device", undo, redo)
+    duplicate_device = _runtime.method_since((12, 3, 0), "duplicate_device")

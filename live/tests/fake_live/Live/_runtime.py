@@ -59,7 +59,12 @@ def violations():
         return list(_violations)
 
 
+# Every use of a Live member, counted, for benchmarks that count Live calls.
+live_calls = [0]
+
+
 def check_thread(obj, member):
+    live_calls[0] += 1
     if _main_ident is None or threading.get_ident() == _main_ident:
         return
     stack = "".join(traceback.format_stack(limit=8)[:-2])
@@ -184,6 +189,17 @@ def member_since(version, prop):
         prop.__set__(self, value)
 
     return property(get, put if prop.fset is not None else None)
+
+
+def method_since(version, name):
+    """A method that Lives older than version lack: missing on access."""
+
+    def get(self):
+        if not settings.at_least(version):
+            raise AttributeError("'%s' object has no attribute '%s'" % (type(self).__name__, name))
+        return getattr(self, "_" + name)
+
+    return property(get)
 
 
 def changed(text, undo, redo):
