@@ -37,7 +37,10 @@ def assembled_text():
             raise ValueError("%s: write the sources with LF line ends" % name)
         parts.append(text.strip("\n") + "\n")
     text = "\n\n".join(parts)
-    ast.parse(text, filename="TessivaLive/__init__.py", feature_version=(3, 7))
+    if sys.version_info >= (3, 8):
+        ast.parse(text, filename="TessivaLive/__init__.py", feature_version=(3, 7))
+    else:
+        ast.parse(text, filename="TessivaLive/__init__.py")
     return text.replace("\n", "\r\n")
 
 
