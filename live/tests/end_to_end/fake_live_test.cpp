@@ -311,3 +311,30 @@ TEST_F (LiveEndToEnd, ATestWhoseEditorClosedSendsNoMore)
     EXPECT_FALSE (traceHas ("get_tracks"));
     EXPECT_EQ (waiting.count(), 0u);
 }
+
+TEST_F (LiveEndToEnd, AnEffectLoadedFromTheBrowserIsSetByWhatItsDisplayReads)
+{
+    const auto loaded = call (command ("load_device", O::options ({ { "track_index", 3 }, { "name", "EQ Eight" } })));
+    ASSERT_TRUE ((bool) loaded["ok"]) << loaded["error"].toString();
+    const int index = loaded["result"]["device_index"];
+    EXPECT_EQ (loaded["result"]["devices"][index]["name"].toString(), "EQ Eight");
+
+    const auto device = [index] (std::initializer_list<std::pair<const char*, juce::var>> more)
+    {
+        auto params = O::options ({ { "track_index", 3 }, { "device_index", index } });
+        for (const auto& [key, value] : more)
+            params.getDynamicObject()->setProperty (key, value);
+        return params;
+    };
+    const auto set = call (command ("set_device_parameter", device ({ { "parameter", "1 Frequency A" },
+                                                                      { "target_display", "1.2 kHz" } })));
+    ASSERT_TRUE ((bool) set["ok"]) << set["error"].toString();
+    EXPECT_EQ (set["result"]["display"].toString(), "1.20 kHz");
+
+    const auto read = call (command ("get_device_parameters", device ({})));
+    ASSERT_TRUE ((bool) read["ok"]) << read["error"].toString();
+    const auto& frequency = read["result"]["parameters"][3];
+    EXPECT_EQ (frequency["name"].toString(), "1 Frequency A");
+    EXPECT_EQ (frequency["display"].toString(), "1.20 kHz");
+    EXPECT_EQ ((double) frequency["value"], (double) set["result"]["value"]);
+}
