@@ -252,18 +252,7 @@ class Song(LiveObject):
 
     # Track lists. Each change is one journal entry that can be undone.
     def _change_list(self, attr, after, text):
-        before = list(getattr(self, attr))
-
-        def apply(items, other):
-            object.__setattr__(self, attr, list(items))
-            for item in other:
-                if item not in items:
-                    item._delete()
-            for item in items:
-                item._restore()
-
-        apply(after, before)
-        _runtime.changed(text, lambda: apply(before, after), lambda: apply(after, before))
+        _runtime.change_list(self, attr, after, text)
 
     def _new_track(self, kind, index, name=None):
         index = _runtime.as_int(index) if index is not None else -1

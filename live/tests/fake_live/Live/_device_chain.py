@@ -36,19 +36,7 @@ class DeviceChainOwner(object):
             object.__setattr__(device, "_owner", self)
 
     def _replace_devices(self, after, text):
-        before = list(self._devices)
-
-        def apply(items, other):
-            object.__setattr__(self, "_devices", list(items))
-            self._adopt(items)
-            for item in other:
-                if item not in items:
-                    item._delete()
-            for item in items:
-                item._restore()
-
-        apply(after, before)
-        _runtime.changed(text, lambda: apply(before, after), lambda: apply(after, before))
+        _runtime.change_list(self, "_devices", after, text, adopt=self._adopt)
 
     def _insert_device(self, device, index):
         devices = list(self._devices)

@@ -208,6 +208,25 @@ def changed(text, undo, redo):
         document._record_change(text, undo, redo)
 
 
+def change_list(owner, attr, after, text, adopt=None):
+    """Replaces the list owner.<attr> as one undoable change: what leaves it
+    is deleted (kept wrappers then equal None), what is in it lives again."""
+    before = list(getattr(owner, attr))
+
+    def apply(items, other):
+        object.__setattr__(owner, attr, list(items))
+        if adopt is not None:
+            adopt(items)
+        for item in other:
+            if item not in items:
+                item._delete()
+        for item in items:
+            item._restore()
+
+    apply(after, before)
+    changed(text, lambda: apply(before, after), lambda: apply(after, before))
+
+
 def settable(attr, convert=None, check=None):
     """A read-write property kept in self._<attr>, recorded in the undo journal.
     check(self) raises when the member does not apply to this object."""
