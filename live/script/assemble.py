@@ -24,6 +24,10 @@ SOURCES = (
     "lookups.py",
     "link.py",
     "session.py",
+    "clips.py",
+    "arrangement.py",
+    "clip_settings.py",
+    "envelopes.py",
     "surface.py",
 )
 

@@ -3,9 +3,14 @@
 # tables merged into the one command table
 # ---------------------------------------------------------------------------
 
-class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, ControlSurface):
+class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, ClipCommands,
+                  ArrangementCommands, ClipSettingsCommands, EnvelopeCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
         SessionCommands.SESSION_COMMANDS,
+        ClipCommands.CLIP_COMMANDS,
+        ArrangementCommands.ARRANGEMENT_COMMANDS,
+        ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
+        EnvelopeCommands.ENVELOPE_COMMANDS,
     )
