@@ -54,7 +54,7 @@ class ClipSlot(LiveObject):
         length = _runtime.as_float(length)
         if self._clip is not None:
             raise RuntimeError("Clip slot is not empty")
-        if not self._track._has_midi_input:
+        if self._track._kind != "midi":
             raise RuntimeError("Can only create clips on MIDI tracks")
         if length <= 0.0:
             raise RuntimeError("Invalid clip length")
@@ -76,7 +76,7 @@ class ClipSlot(LiveObject):
             raise RuntimeError("Cannot duplicate an empty clip slot")
         if self.is_group_slot or target_slot.is_group_slot:
             raise RuntimeError("Cannot duplicate clips into or out of group slots")
-        if self._clip._is_midi_clip != target_slot._track._has_midi_input_kind():
+        if self._clip._is_midi_clip != (target_slot._track._kind == "midi"):
             raise RuntimeError("Cannot duplicate between audio and MIDI tracks")
         if target_slot is self:
             return

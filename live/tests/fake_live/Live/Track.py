@@ -173,9 +173,6 @@ class Track(LiveObject):
     # lane removes the clips it covers and cuts those it partly covers.
     _LAST_START = 1576800.0
 
-    def _has_midi_input_kind(self):
-        return self._kind == "midi"
-
     def _owns_parameter(self, parameter):
         found = list(self._mixer_device._all())
         devices = list(self._devices)
