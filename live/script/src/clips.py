@@ -8,8 +8,10 @@ _PITCHES = (0, 128)  # Live's note calls take a first pitch and a span
 
 
 def _note_span(clip):
-    """The clip time that holds its notes: a loop may end past the length."""
-    return max(float(_prop(clip, "length", 0.0)), float(_prop(clip, "loop_end", 0.0) or 0.0))
+    """The clip time that holds its notes: its loop or end marker may lie past
+    its length."""
+    return max(float(_prop(clip, "length", 0.0)), float(_prop(clip, "loop_end", 0.0) or 0.0),
+               float(_prop(clip, "end_marker", 0.0) or 0.0))
 
 
 def _midi_only(clip):
