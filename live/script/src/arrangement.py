@@ -114,11 +114,7 @@ class ArrangementCommands(object):
     def _create_arrangement_clip(self, params):
         track = self._track(params)
         start = _float_arg(params, "start", 0.0)
-        length = _clip_length(params)
-        name = _text_arg(params, "name", "")
-        specs = _make_notes(params.get("notes") or [])
-        if not _prop(track, "has_midi_input", False):
-            raise ValueError("%s is not a MIDI track" % track.name)
+        length, name, specs = _new_clip_request(track, params)
         create = _prop(track, "create_midi_clip", None)
         if create is None:
             raise ValueError("Creating arrangement clips needs Live 12.1.10 or later")
@@ -130,9 +126,7 @@ class ArrangementCommands(object):
         clip = create(start, length)
         if clip is None:  # Live 12.1 answers nothing
             clip = _arrangement_clip_at(track, start)
-        if name:
-            clip.name = name
-        _add_notes(clip, specs)
+        _fill_new_clip(clip, name, specs)
         return {"track": str(track.name), "clip": str(clip.name), "start": float(clip.start_time),
                 "length": float(clip.length)}
 

@@ -38,11 +38,23 @@ def _add_notes(clip, specs):
         clip.add_new_notes(tuple(specs))
 
 
-def _clip_length(params):
+def _new_clip_request(track, params):
+    """(length, name, note specifications) of a new MIDI clip on track, all
+    checked before anything in the set changes."""
     length = _float_arg(params, "length", 4.0)
     if length <= 0:
         raise ValueError("A clip needs a length above 0 beats (length %g)" % length)
-    return length
+    name = _text_arg(params, "name", "")
+    specs = _make_notes(params.get("notes") or [])
+    if not _prop(track, "has_midi_input", False):
+        raise ValueError("%s is not a MIDI track" % track.name)
+    return length, name, specs
+
+
+def _fill_new_clip(clip, name, specs):
+    if name:
+        clip.name = name
+    _add_notes(clip, specs)
 
 
 def _slot_holds(index, track, slot):
@@ -77,11 +89,7 @@ class ClipCommands(object):
     def _create_midi_clip(self, params):
         track, slot = self._clip_slot(params)
         index = _int_arg(params, "clip_index", 0)
-        length = _clip_length(params)
-        name = _text_arg(params, "name", "")
-        specs = _make_notes(params.get("notes") or [])
-        if not _prop(track, "has_midi_input", False):
-            raise ValueError("%s is not a MIDI track" % track.name)
+        length, name, specs = _new_clip_request(track, params)
         if slot.has_clip:
             if not _flag_arg(params, "replace", False):
                 raise ValueError(_slot_holds(index, track, slot))
@@ -89,9 +97,7 @@ class ClipCommands(object):
         clip = slot.create_clip(length)
         if clip is None:  # Live 11.0 to 11.3.20 and 12.0.0 answer nothing
             clip = slot.clip
-        if name:
-            clip.name = name
-        _add_notes(clip, specs)
+        _fill_new_clip(clip, name, specs)
         return {"track": str(track.name), "clip_index": index, "clip": str(clip.name),
                 "length": float(clip.length)}
 

@@ -103,6 +103,24 @@ def _ranged(attr, convert, low, high):
     return property(get, put)
 
 
+def _bounded(attr, other, refusal):
+    """One end of a loop or marker pair: the start must stay before the end."""
+    key, other_key = "_" + attr, "_" + other
+    is_start = "start" in attr
+
+    def get(self):
+        return getattr(self, key)
+
+    def put(self, value):
+        value = _runtime.as_float(value)
+        bound = getattr(self, other_key)
+        if (value >= bound) if is_start else (value <= bound):
+            raise RuntimeError(refusal)
+        self._set(key, value)
+
+    return property(get, put)
+
+
 WARP_MODES = (0, 1, 2, 3, 4, 6)  # beats, tones, texture, repitch, complex, complex pro
 
 
@@ -261,49 +279,10 @@ class Clip(LiveObject):
 
     # Loop points and markers: Live refuses a start at or beyond its end and an
     # end at or before its start, so callers order their writes.
-    @property
-    def loop_start(self):
-        return self._loop_start
-
-    @loop_start.setter
-    def loop_start(self, value):
-        value = _runtime.as_float(value)
-        if value >= self._loop_end:
-            raise RuntimeError("LoopStart behind LoopEnd")
-        self._set("_loop_start", value)
-
-    @property
-    def loop_end(self):
-        return self._loop_end
-
-    @loop_end.setter
-    def loop_end(self, value):
-        value = _runtime.as_float(value)
-        if value <= self._loop_start:
-            raise RuntimeError("LoopEnd before LoopStart")
-        self._set("_loop_end", value)
-
-    @property
-    def start_marker(self):
-        return self._start_marker
-
-    @start_marker.setter
-    def start_marker(self, value):
-        value = _runtime.as_float(value)
-        if value >= self._end_marker:
-            raise RuntimeError("StartMarker behind EndMarker")
-        self._set("_start_marker", value)
-
-    @property
-    def end_marker(self):
-        return self._end_marker
-
-    @end_marker.setter
-    def end_marker(self, value):
-        value = _runtime.as_float(value)
-        if value <= self._start_marker:
-            raise RuntimeError("EndMarker before StartMarker")
-        self._set("_end_marker", value)
+    loop_start = _bounded("loop_start", "loop_end", "LoopStart behind LoopEnd")
+    loop_end = _bounded("loop_end", "loop_start", "LoopEnd before LoopStart")
+    start_marker = _bounded("start_marker", "end_marker", "StartMarker behind EndMarker")
+    end_marker = _bounded("end_marker", "start_marker", "EndMarker before StartMarker")
 
     def _set(self, key, value):
         old = getattr(self, key)
