@@ -14,6 +14,10 @@ def envelopes(clip):
     return {p._name: list(e._points) for p, e in clip._envelopes.items()}
 
 
+def first_arrangement_clip(song, track):
+    return min(song._tracks[track]._arrangement_clips, key=lambda c: c._start_time)
+
+
 class SessionEnvelopesTest(ClipTestCase):
 
     def riff_envelopes(self):
@@ -158,8 +162,7 @@ class ArrangementEnvelopesTest(ClipTestCase):
     scratch session slot and copied back over itself."""
 
     def verse(self):
-        return self.on_main(lambda: min(self.host.song._tracks[0]._arrangement_clips,
-                                        key=lambda c: c._start_time))
+        return self.on_main(lambda: first_arrangement_clip(self.host.song, 0))
 
     def dress_the_verse(self):
         def dress():
@@ -235,7 +238,29 @@ class ArrangementEnvelopesTest(ClipTestCase):
         self.assertEqual(before, self.state())
 
 
-class ShownArrangementEnvelopesTest(ArrangementEnvelopesTest):
+class CopiedEnvelopesTest(ClipTestCase):
+    """A session clip with envelopes copied onto the arrangement: Live does not
+    say whether they came along."""
+    KEPT = None
+
+    def test_whether_the_copy_kept_its_envelopes(self):
+        client = self.client()
+        self.result(client, "set_clip_envelope", {"device_index": 1, "parameter": 2,
+                                                  "points": RAMP})
+        plain = self.result(client, "duplicate_to_arrangement", {"clip_index": 1, "start": 8})
+        self.assertNotIn("envelopes_kept", plain)
+        result = self.result(client, "duplicate_to_arrangement", {"starts": [32, 40]})
+        self.assertEqual(["track", "clip", "start", "starts", "length", "envelopes_kept"],
+                         list(result))
+        self.assertEqual(self.KEPT, result["envelopes_kept"])
+
+
+class ShownCopiedEnvelopesTest(CopiedEnvelopesTest):
+    FIXTURE = dict(CLIP_SET, arrangement_envelopes_shown=True)
+    KEPT = True
+
+
+class ShownArrangementEnvelopesTest(ClipTestCase):
     """A Live that shows a script the envelopes of arrangement clips: the ones
     already there are carried over and the copy is checked."""
     FIXTURE = dict(CLIP_SET, arrangement_envelopes_shown=True)
@@ -253,12 +278,9 @@ class ShownArrangementEnvelopesTest(ArrangementEnvelopesTest):
                                                            "parameter": 2, "points": RAMP})
         self.assertEqual((1, True), (result["kept_envelopes"], result["envelopes_on_copy"]))
         self.assertNotIn("note", result)
-        drive = self.on_main(lambda: envelopes(self.verse())["Drive"])
+        drive = self.on_main(lambda: envelopes(first_arrangement_clip(self.host.song, 0))["Drive"])
         self.assertEqual(65, len(drive))  # every sixteenth of the four beats, both ends
         self.assertAlmostEqual(12.0, dict(drive)[2.0], places=2)
-
-    def test_written_through_a_session_copy(self):
-        pass  # the copy reports its envelopes here; covered above
 
 
 if __name__ == "__main__":
