@@ -218,6 +218,9 @@ class ArrangementEnvelopesTest(ClipTestCase):
         self.assertEqual("session copy", result["via"])
         after = self.state()
         self.assertEqual((before[1], before[0][0][2]), (after[1], after[0][0][2]))
+        song = self.host.song
+        self.on_main(lambda: song.undo())  # the whole rebuild is one step
+        self.assertEqual(before, self.state())
 
     def test_a_failed_copy_leaves_no_scratch_clip_or_scene(self):
         client = self.client()

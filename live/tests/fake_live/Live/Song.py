@@ -332,19 +332,9 @@ class Song(LiveObject):
             raise RuntimeError("Scene index out of range")
         if len(self._scenes) == 1:
             raise RuntimeError("Cannot delete the last scene")
-        before_slots = {track: list(track._clip_slots) for track in self._tracks}
-        after_slots = {track: slots[:index] + slots[index + 1:]
-                       for track, slots in before_slots.items()}
-
-        def slots(state):
-            for track, kept in state.items():
-                object.__setattr__(track, "_clip_slots", list(kept))
-
-        slots(after_slots)
+        self._change_slots(lambda slots, track: slots[:index] + slots[index + 1:])
         self._change_list("_scenes", self._scenes[:index] + self._scenes[index + 1:],
                           "delete scene")
-        _runtime.changed("delete scene slots", lambda: slots(before_slots),
-                         lambda: slots(after_slots))
 
     def create_scene(self, index):
         index = _runtime.as_int(index)
@@ -354,11 +344,22 @@ class Song(LiveObject):
             raise LimitationError("Index out of range")
         scene = Scene()
         scene._song = self
-        for track in self._tracks:
-            track._clip_slots.insert(index, ClipSlot(track))
+        self._change_slots(lambda slots, track: slots[:index] + [ClipSlot(track)] + slots[index:])
         self._change_list("_scenes", self._scenes[:index] + [scene] + self._scenes[index:],
                           "create scene")
         return scene
+
+    def _change_slots(self, change):
+        """Every track's slots changed alike, as one entry of the journal."""
+        before = {track: list(track._clip_slots) for track in self._tracks}
+        after = {track: change(slots, track) for track, slots in before.items()}
+
+        def put(state):
+            for track, slots in state.items():
+                object.__setattr__(track, "_clip_slots", list(slots))
+
+        put(after)
+        _runtime.changed("scene slots", lambda: put(before), lambda: put(after))
 
 
 def _inside(track, group):
