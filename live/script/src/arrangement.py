@@ -22,9 +22,9 @@ class _Lane(object):
             start = float(clip.start_time)
             self.clips.append((start, _clip_end(clip, start), str(_prop(clip, "name", ""))))
 
-    def land(self, start, end):
-        """The clips a copy over start..end cuts, as {clip, start, end}; the
-        one it replaces exactly is not cut but replaced."""
+    def land(self, start, end, name):
+        """The clips a copy named name over start..end cuts, as {clip, start,
+        end}; the one it replaces exactly is not cut but replaced."""
         cut, kept = [], []
         for clip_start, clip_end, name in self.clips:
             if not (clip_start < end - _OVERLAP and clip_end > start + _OVERLAP):
@@ -36,7 +36,7 @@ class _Lane(object):
                 kept.append((clip_start, start, name))
             if clip_end > end:
                 kept.append((end, clip_end, name))
-        kept.append((start, end, None))
+        kept.append((start, end, name))
         self.clips = kept
         return cut
 
@@ -46,11 +46,17 @@ def _clip_end(clip, start):
     return float(end) if end is not None else start + float(clip.length)
 
 
-def _place(track, clip, start, lane=None):
+def _copied(clip):
+    """(length, name) of a clip to be copied, read once for many copies."""
+    return float(clip.length), str(_prop(clip, "name", ""))
+
+
+def _place(track, clip, start, lane=None, copied=None):
     """Copies clip onto the track's arrangement at start: (the copy, the clips
     Live cut where it landed)."""
     lane = lane or _Lane(track)
-    cut = lane.land(start, start + float(clip.length))
+    length, name = copied or _copied(clip)
+    cut = lane.land(start, start + length, name)
     copy = track.duplicate_clip_to_arrangement(clip, start)
     return copy, cut
 
@@ -180,10 +186,10 @@ class ArrangementCommands(object):
         track, clip = self._clip(params)
         starts = _starts(params)
         enveloped = _enveloped(track, clip)
-        lane = _Lane(track)
+        lane, copied = _Lane(track), _copied(clip)
         trimmed, first = [], None
         for start in starts:
-            copy, cut = _place(track, clip, start, lane)
+            copy, cut = _place(track, clip, start, lane, copied)
             trimmed.extend(cut)
             if first is None:
                 first = copy
@@ -217,14 +223,14 @@ class ArrangementCommands(object):
         length = _float_arg(params, "length", step)
         at_least_one = _flag_arg(params, "at_least_one", True)
         end = start + length
-        lane = _Lane(track)
+        lane, copied = _Lane(track), (step, str(clip.name))
         trimmed, copies, t = [], 0, start
         while t + step <= end + _OVERLAP and copies < MAX_FILL_COPIES:
-            trimmed.extend(_place(track, clip, t, lane)[1])
+            trimmed.extend(_place(track, clip, t, lane, copied)[1])
             copies += 1
             t += step
         if copies == 0 and at_least_one:
-            trimmed.extend(_place(track, clip, start, lane)[1])
+            trimmed.extend(_place(track, clip, start, lane, copied)[1])
             copies, t = 1, start + step
         result = {"track": str(track.name), "clip": str(clip.name), "start": start,
                   "copies": copies, "covered": t - start, "short_by": max(0.0, end - t),

@@ -78,12 +78,22 @@ def _write_envelope(clip, parameter, points, db, clear):
         envelope = clip.create_automation_envelope(parameter)
     if envelope is None:
         raise ValueError("Live gave no envelope for %s" % parameter.name)
+    if db:
+        points = _aimed(points, lambda value: _value_for_db(parameter, value))
     low, high = float(parameter.min), float(parameter.max)
     for time_, value in points:
-        if db:
-            value = _value_for_db(parameter, value)
         envelope.insert_step(time_, 0.0, _clamp(value, low, high))
     return len(points)
+
+
+def _aimed(points, aim):
+    """points with each value replaced by aim(value), asked once per value:
+    aiming costs Live dozens of display reads."""
+    values = {}
+    for _, value in points:
+        if value not in values:
+            values[value] = aim(value)
+    return [(time_, values[value]) for time_, value in points]
 
 
 def _write_targets(clip, targets):
@@ -129,11 +139,7 @@ class EnvelopeCommands(object):
             owner, parameter = _envelope_target(track, fields)
             points = _envelope_points(fields.get("points"))
             if _flag_arg(fields, "display", False):
-                aimed = {}
-                for _, value in points:
-                    if value not in aimed:
-                        aimed[value] = _value_for_display(parameter, value)
-                points = [(time_, aimed[value]) for time_, value in points]
+                points = _aimed(points, lambda value, p=parameter: _value_for_display(p, value))
             targets.append((owner, parameter, points, _flag_arg(fields, "db", False),
                             _flag_arg(fields, "clear", top_clear)))
         return targets

@@ -156,6 +156,14 @@ class CopiesTest(ClipTestCase):
                           "length": 4.0}, plain)
         self.assertEqual([(32.0, 36.0, "Riff"), (36.0, 40.0, "Riff")], self.lane(0)[-2:])
 
+    def test_copies_that_overlap_each_other(self):
+        client = self.client()
+        self.result(client, "create_midi_clip", {"track_index": 1, "name": "Hook"})
+        result = self.result(client, "duplicate_to_arrangement", {"track_index": 1,
+                                                                  "starts": [0, 2]})
+        self.assertEqual([{"clip": "Hook", "start": 0.0, "end": 4.0}], result["trimmed"])
+        self.assertEqual([(0.0, 2.0, "Hook"), (2.0, 6.0, "Hook")], self.lane(1))
+
     def test_fill(self):
         client = self.client()
         for params, expected in [
