@@ -106,7 +106,7 @@ function PadColumn({ rows, lanes, used, rowPixels, register }) {
         const className = `clip__pad${dark ? ' clip__pad--dark' : ''}${pitch !== null && used.has(pitch) ? ' is-used' : ''}`;
         return (
           <div key={pitch ?? `empty-${index}`} ref={pitch === null ? undefined : register(pitch)} className={className} title={name || undefined}>
-            {rowPixels >= 10 && name}
+            {rowPixels >= 10 && <span className="clip__pad-name">{name}</span>}
           </div>
         );
       })}

@@ -20,7 +20,7 @@ const boxesOf = (id) => page().locator(`#${id}`).evaluate((box) => {
   };
   const all = (selector) => [...box.querySelectorAll(selector)].map(rect);
   return {
-    labels: all('.clip__tick, .clip__lane, .clip__name, .clip__chord'),
+    labels: all('.clip__tick, .clip__lane, .clip__name, .clip__chord, .clip__key-name, .clip__pad-name'),
     notes: all('.clip__note'),
     roll: rect(box.querySelector('.clip__roll')),
   };
