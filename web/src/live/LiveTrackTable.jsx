@@ -5,7 +5,7 @@ const CAPTION = 'Tracks in the set. A Tessiva tag marks tracks that have this pl
 
 // What the Type column says: Live's own words for the kinds of track.
 const TYPE_NAMES = { midi: 'MIDI', audio: 'Audio', group: 'Group', return: 'Return', master: 'Master' };
-export function typeName(track) {
+function typeName(track) {
   const type = track.kind === 'track' ? track.type ?? '' : track.kind;
   return TYPE_NAMES[type] ?? type.charAt(0).toUpperCase() + type.slice(1);
 }
