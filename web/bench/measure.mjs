@@ -3,17 +3,23 @@ import { performance } from 'node:perf_hooks';
 
 export const FRAME_MS = 16;
 
+// The fastest of five batches: on a shared machine the slower ones measure the
+// neighbours, not the code.
 export function measure(fn, { minMs = 300, warmup = 20 } = {}) {
   for (let i = 0; i < warmup; i += 1) fn();
-  let runs = 0;
-  const began = performance.now();
-  let elapsed = 0;
-  while (elapsed < minMs) {
-    fn();
-    runs += 1;
-    elapsed = performance.now() - began;
+  let best = Infinity;
+  for (let batch = 0; batch < 5; batch += 1) {
+    let runs = 0;
+    const began = performance.now();
+    let elapsed = 0;
+    while (elapsed < minMs / 5) {
+      fn();
+      runs += 1;
+      elapsed = performance.now() - began;
+    }
+    best = Math.min(best, elapsed / runs);
   }
-  return elapsed / runs;
+  return best;
 }
 
 export function report(label, ms, baselineMs = FRAME_MS, baselineLabel = 'of a 16 ms frame') {

@@ -7,16 +7,21 @@ export function clamp(x, lo, hi) {
 const GOLDEN = 0x9E3779B9;
 const TWO_32 = 4294967296;
 
-// Marsaglia's 13-17-5 xorshift; the state is kept as an unsigned 32-bit value
-// so that a negative or fractional seed still gives a draw in [0, 1).
+// One step of Marsaglia's 13-17-5 xorshift on an unsigned 32-bit state.
+export function xorshiftStep(x) {
+  let y = x ^ (x << 13);
+  y ^= y >>> 17;
+  y ^= y << 5;
+  return y >>> 0;
+}
+
+// The state is read as an unsigned 32-bit word, so that a negative or fractional
+// seed still gives draws in [0, 1).
 export function xorshift32(seed) {
   let x = Number(seed) >>> 0;
   if (x === 0) x = GOLDEN;
   return () => {
-    x ^= x << 13;
-    x ^= x >>> 17;
-    x ^= x << 5;
-    x >>>= 0;
+    x = xorshiftStep(x);
     return x / TWO_32;
   };
 }
@@ -33,13 +38,16 @@ export function cleanNotes(notes, length) {
     if (!finite(pitch) || !finite(start) || !finite(duration)) continue;
     if (!(start >= 0 && start < length && duration > 0)) continue;
     const velocity = finite(note.velocity) ? note.velocity : 100;
-    kept.push({
-      ...note,
+    // One shape for every note keeps long clips fast; other fields ride along.
+    const clean = {
       pitch: clamp(Math.round(pitch), 0, 127),
       start,
       duration: Math.min(duration, length - start),
       velocity: clamp(Math.round(velocity), 1, 127),
-    });
+      mute: Boolean(note.mute),
+    };
+    for (const key in note) if (!(key in clean)) clean[key] = note[key];
+    kept.push(clean);
   }
   return kept.sort(byStartThenPitch);
 }

@@ -24,12 +24,9 @@ describe('xorshift32', () => {
   it('reads every seed as an unsigned 32-bit word and stays in [0, 1)', () => {
     const negative = xorshift32(-1);
     const unsigned = xorshift32(0xFFFFFFFF);
-    for (let i = 0; i < 2000; i += 1) {
-      const x = negative();
-      expect(x).toBe(unsigned());
-      expect(x).toBeGreaterThanOrEqual(0);
-      expect(x).toBeLessThan(1);
-    }
+    const a = Array.from({ length: 2000 }, negative);
+    expect(a).toEqual(Array.from({ length: 2000 }, unsigned));
+    expect(a.every((x) => x >= 0 && x < 1)).toBe(true);
     expect(xorshift32(1)()).not.toBe(xorshift32(2)());
   });
 });

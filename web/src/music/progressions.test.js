@@ -35,14 +35,9 @@ describe('the progression table', () => {
     const next = nextSectionSuggestions(progressions[0], major);
     expect(ids(next)).toEqual(['pop2', 'pop4', 'house3', 'lofi1']);
     expect(nextSectionSuggestions(progressions[0], major, 2)).toHaveLength(2);
-    for (const scale of scales) {
-      for (const p of progressionsFor(scale)) {
-        for (const s of nextSectionSuggestions(p, scale, 50)) {
-          expect(s.id).not.toBe(p.id);
-          expect(s.chords[0]).not.toBe(p.chords[0]);
-        }
-      }
-    }
+    const repeats = scales.flatMap((scale) => progressionsFor(scale).flatMap((p) => nextSectionSuggestions(p, scale, 50)
+      .filter((s) => s.id === p.id || s.chords[0] === p.chords[0]).map((s) => `${p.id} -> ${s.id}`)));
+    expect(repeats).toEqual([]);
   });
 });
 

@@ -19,16 +19,12 @@ function bitCount(mask) {
   return n;
 }
 
-export function recogniseChord(pitches) {
-  let present = 0;
-  let lowestPitch = Infinity;
-  for (const p of pitches) {
-    present |= 1 << pitchClass(p);
-    if (p < lowestPitch) lowestPitch = p;
-  }
+// The answer depends only on the set of pitch classes and the lowest one, so at
+// most 4096 x 12 answers are ever worked out; each is kept once found.
+const known = new Map();
+
+function bestChord(present, lowest) {
   const size = bitCount(present);
-  if (size < 2) return null;
-  const lowest = pitchClass(lowestPitch);
   let best = null;
   let bestScore = -Infinity;
   for (const candidate of CANDIDATES) {
@@ -40,7 +36,24 @@ export function recogniseChord(pitches) {
       best = candidate;
     }
   }
-  if (bestScore < 3) return null;
+  return bestScore < 3 ? null : best;
+}
+
+export function recogniseChord(pitches) {
+  let present = 0;
+  let lowestPitch = Infinity;
+  for (const p of pitches) {
+    present |= 1 << pitchClass(p);
+    if (p < lowestPitch) lowestPitch = p;
+  }
+  if (bitCount(present) < 2) return null;
+  const key = present * 12 + pitchClass(lowestPitch);
+  let best = known.get(key);
+  if (best === undefined) {
+    best = bestChord(present, pitchClass(lowestPitch));
+    known.set(key, best);
+  }
+  if (!best) return null;
   return { root: best.root, quality: best.quality, degree: 0, roman: '', name: chordName(best.root, best.quality), tones: chordTones(best.root, best.quality) };
 }
 

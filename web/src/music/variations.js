@@ -5,17 +5,16 @@ import { byStartThenPitch } from './noteHelpers.js';
 import { joinSymbol, splitSymbol } from './progressions.js';
 import { parseRoman, readRoman } from './roman.js';
 import { countsAsMinor } from './scales.js';
-
-const variation = (id, label, hint) => Object.freeze({ id, label, hint });
+import { labelled } from './labelled.js';
 
 export const variations = Object.freeze([
-  variation('original', 'Original', 'The progression as written.'),
-  variation('sevenths', '7ths', 'Every chord a seventh: warmer, jazzier, softer edges.'),
-  variation('relative', 'Relatives', 'Every other chord swapped for the one a third below: same mood, new colour.'),
-  variation('borrowed', 'Borrowed', 'Chords from the parallel key: a minor iv or a flat VI in major, the major V in minor.'),
-  variation('secondary', 'Secondary', 'The dominant of the next chord on the way into it: pull and momentum.'),
-  variation('turnaround', 'Turnaround', 'The last chord becomes V7, so the loop leans back to the top.'),
-  variation('pushed', 'Pushed', 'The chord changes land an eighth early: anticipation, groove.'),
+  labelled('original', 'Original', 'The progression as written.'),
+  labelled('sevenths', '7ths', 'Every chord a seventh: warmer, jazzier, softer edges.'),
+  labelled('relative', 'Relatives', 'Every other chord swapped for the one a third below: same mood, new colour.'),
+  labelled('borrowed', 'Borrowed', 'Chords from the parallel key: a minor iv or a flat VI in major, the major V in minor.'),
+  labelled('secondary', 'Secondary', 'The dominant of the next chord on the way into it: pull and momentum.'),
+  labelled('turnaround', 'Turnaround', 'The last chord becomes V7, so the loop leans back to the top.'),
+  labelled('pushed', 'Pushed', 'The chord changes land an eighth early: anticipation, groove.'),
 ]);
 
 function seventh(chord) {
