@@ -36,9 +36,13 @@ export function matchDrumPads(pads) {
   const list = (pads ?? []).map((p) => ({ note: p.note, text: readName(p.name) })).map((p) => ({ ...p, words: wordsOf(p.text) }));
   const notes = new Set(list.map((p) => p.note));
   const fallback = (voice) => (list.length === 0 || notes.has(gmDrumNotes[voice]) || ALWAYS.has(voice) ? gmDrumNotes[voice] : undefined);
+  const contains = (p, w) => p.text.includes(w);
+  // "Hat Open" also holds the word "hat": the closed hat looks at the open pads last.
+  const open = (p) => VOICE_WORDS.hatOpen.some((w) => contains(p, w));
+  const closedFirst = [...list.filter((p) => !open(p)), ...list.filter(open)];
   const kit = {};
   for (const [voice, words] of Object.entries(VOICE_WORDS)) {
-    kit[voice] = byWords(list, words, (p, w) => p.text.includes(w)) ?? fallback(voice);
+    kit[voice] = byWords(voice === 'hatClosed' ? closedFirst : list, words, contains) ?? fallback(voice);
   }
   const toms = list.filter((p) => p.words.some((w) => w === 'tom' || w === 'toms' || w === 'floor')).sort((a, b) => a.note - b.note);
   for (const [voice, [words, place]] of Object.entries(TOM_WORDS)) {

@@ -23,6 +23,9 @@ describe('matchDrumPads', () => {
   it('tries its words in order, so an open hat listed first stays the open hat', () => {
     const kit = matchDrumPads(pads(['Hat Open', 61], ['Kick 1', 60], ['Snare', 62], ['Hat Closed', 63]));
     expect(kit).toEqual({ kick: 60, snare: 62, hatClosed: 63, hatOpen: 61 });
+    expect(matchDrumPads(pads(['Hat Open', 61], ['Hat', 63]))).toMatchObject({ hatClosed: 63, hatOpen: 61 });
+    expect(matchDrumPads(pads(['OH', 61], ['HH', 63]))).toMatchObject({ hatClosed: 63, hatOpen: 61 });
+    expect(matchDrumPads(pads(['Open Hat', 61]))).toMatchObject({ hatClosed: 61, hatOpen: 61 });
   });
 
   it('leaves out voices with no pad unless a pad has their General MIDI note', () => {
