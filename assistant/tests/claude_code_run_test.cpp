@@ -243,12 +243,13 @@ TEST_F (ClaudeCodeRun, DestroyingTheRunnerMidRunLeavesNothingBehind)
     const auto seen = log->events.size();
     const int pid = fake.records()[0]["pid"];
     const int grandchild = fake.grandchildPid();
+    ASSERT_TRUE (claudeCodeThreadPresent());
 
     runner.reset(); // the editor goes
     dispatchPendingMessages();
 
     EXPECT_EQ (log->events.size(), seen) << "no event after the runner has gone";
-    EXPECT_TRUE (noClaudeCodeThread()) << "the reader thread has ended";
+    EXPECT_TRUE (noClaudeCodeThreadSoon()) << "the reader thread has ended";
     EXPECT_FALSE (watch.messages.joinIntoString ("\n").contains ("killing thread")) << "joined, not killed";
     EXPECT_TRUE (processGoneSoon (pid));
     EXPECT_TRUE (processGoneSoon (grandchild));

@@ -167,10 +167,22 @@ bool pumpUntil (const std::function<bool()>& done)
     return pumpMessagesUntil (done, 30000);
 }
 
-bool noClaudeCodeThread()
+bool claudeCodeThreadPresent()
 {
     for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
         if (task.getChildFile ("comm").loadFileAsString().trim() == "Claude Code")
+            return true;
+    return false;
+}
+
+bool noClaudeCodeThreadSoon()
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (claudeCodeThreadPresent())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
             return false;
+        juce::Thread::yield();
+    }
     return true;
 }

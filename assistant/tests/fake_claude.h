@@ -67,5 +67,9 @@ ClaudeCode::EventSink recordInto (std::shared_ptr<EventLog> log);
 // Runs posted calls until the condition holds; false after 30 s.
 bool pumpUntil (const std::function<bool()>& done);
 
-// No thread of this process bears the runner's name.
-bool noClaudeCodeThread();
+// A thread of this process bears the runner's name.
+bool claudeCodeThreadPresent();
+
+// No thread of this process bears the runner's name (a thread that has just
+// finished may take a moment to leave the list; waits up to 20 s).
+bool noClaudeCodeThreadSoon();

@@ -182,12 +182,13 @@ TEST_F (EditorTest, ClosingTheEditorMidRunEndsClaudeCodeAndWhatItStarted)
     ASSERT_TRUE (waitUntil ([&] { return fake->grandchildPid() != 0; }, 30000));
     const int pid = fake->records()[0]["pid"];
     const int grandchild = fake->grandchildPid();
+    ASSERT_TRUE (claudeCodeThreadPresent());
 
     onMessageThread ([this] {
         window.reset();
         editor.reset();
     });
-    EXPECT_TRUE (noClaudeCodeThread());
+    EXPECT_TRUE (noClaudeCodeThreadSoon());
     EXPECT_TRUE (processGoneSoon (pid));
     EXPECT_TRUE (processGoneSoon (grandchild));
     onMessageThread ([&] { fake.reset(); });
