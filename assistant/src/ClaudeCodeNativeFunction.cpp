@@ -39,7 +39,7 @@ void ClaudeCodeNativeFunction::operator() (const juce::Array<juce::var>& args, N
     auto& claudeCode = runnerMadeIfNeeded();
     if (name == "run")
     {
-        const auto error = claudeCode.start (options.isObject() ? args[0] : juce::var (new juce::DynamicObject()));
+        const auto error = claudeCode.start (args[0]); // an object: it named the action
         return complete (answer (error.isEmpty(), &error));
     }
     if (name == "stop")
