@@ -19,7 +19,8 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
-                      [this] (const juce::String& line) { addTrace (line); }, *this },
+                      [this] (const juce::String& line) { addTrace (line); }, *this,
+                      &claudeCode, emitClaudeCodeEvent() },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
@@ -37,6 +38,16 @@ TessivaAudioProcessorEditor::~TessivaAudioProcessorEditor()
 {
     stopTimer();
     events.releaseAnalysers();
+    claudeCode.reset(); // ends a running Claude Code; its later events are dropped
+}
+
+ClaudeCode::EventSink TessivaAudioProcessorEditor::emitClaudeCodeEvent()
+{
+    return [editor = juce::Component::SafePointer<TessivaAudioProcessorEditor> (this)] (const juce::var& payload)
+    {
+        if (editor != nullptr)
+            editor->emitEvent ("morvClaudeCode", payload);
+    };
 }
 
 WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()

@@ -61,22 +61,7 @@ juce::var LivePage::call (const juce::var& options, int timeoutMs, size_t* numAn
 
 bool LivePage::pumpUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    // The dispatch below sleeps until a message comes; this timer's messages
-    // make sure the time-out is seen even when nothing else arrives.
-    struct Wake : juce::Timer
-    {
-        void timerCallback() override {}
-    } wake;
-    wake.startTimer (50);
-
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::dispatchNextMessageOnSystemQueue (false);
-    }
-    return true;
+    return pumpMessagesUntil (done, timeoutMs);
 }
 
 void LivePage::dispatchPending()
