@@ -25,6 +25,7 @@ struct NativeBench
     KeyCaptureRequest keyCapture;
     juce::StringArray trace; // the latest lines only
     juce::Component editor;  // stands for the editor
+    TrackMatch trackMatch { processor->liveBridge, EventClock::system() };
     NativeCoreContext context { *processor, scope, analyser, requests, peers, keyCapture,
                                 [this] (const juce::String& line)
                                 {
@@ -32,7 +33,7 @@ struct NativeBench
                                     if (trace.size() > 100)
                                         trace.removeRange (0, trace.size() - 100);
                                 },
-                                editor };
+                                editor, trackMatch };
     std::vector<NativeFunctionEntry> table = native::makeNativeFunctionTable (context);
 
     // Every answer one call gave.
