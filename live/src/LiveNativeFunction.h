@@ -3,8 +3,9 @@
 // command of the page and the Assistant go through it.
 //
 // Status, install, setPort and unknown actions are answered at once; ping,
-// test and command answer when Live has, on the message thread, and not at
-// all once the owner (the editor) is gone. Message thread only.
+// test, command and findTrack answer when Live has (findTrack after
+// listening, TrackMatch.h), on the message thread, and not at all once the
+// owner (the editor) is gone. Message thread only.
 #pragma once
 
 #include "LiveBridge.h"
