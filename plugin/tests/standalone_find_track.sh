@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Find my track in the standalone application against the fake Live: with the
-# test signal on, this instance's output gain rises and falls along a curve
-# of wall-clock time; the fake Live's track meters follow curves on the same
-# clock, one of them this instance's. The Live link dialog's "Find my track"
-# must name that track, rename the instance after it, and list the candidates
-# with the silent one at 0. The page logs nothing else on its console.
+# test signal on, the page's probe moves this instance's output gain up and
+# down and, with each step, the fader of the track it sits on (Bass), whose
+# meter in the fake Live reads after its fader; the other candidates' meters
+# follow curves of their own. The Live link dialog's "Find my track" must name
+# Bass, rename the instance after it, and list the candidates with the silent
+# one at 0. The page logs nothing else on its console.
 #
 # The whole road is real: the page's clicks, the native function, the
 # editor's timer reading the engine's meters, the bridge, loopback TCP, the
@@ -21,13 +22,13 @@ probe_tag=tessiva-find
 set_file="$fake_live/sets/find_track.json"
 
 start_fake_live "$fake_live" "$set_file"
-python3 "$here/standalone_find_track_curves.py" "$control_port" "$home/curve.js" || exit 1
+python3 "$here/standalone_find_track_curves.py" "$control_port" || exit 1
 
 link_to_fake_live
 # "Too hot": a steady sine whose peak stays put, so the gain alone moves the level.
 python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" 5 || exit 1
 
-join_probe "$home/curve.js" "$here/standalone_find_track_probe.js"
+join_probe "$here/standalone_find_track_probe.js"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$probe_script" \
     nice -n 10 "$app" >"$log" 2>&1 &

@@ -2,9 +2,11 @@
 meters to move (find my track listens for the track whose level moves with the
 plug-in's own).
 
-A curve is a list of levels, one per step; a track given one reads it on
-output_meter_level, output_meter_left and output_meter_right, at the current
-step modulo the curve's length. The step is either
+A curve is a list of levels, one per step, of what plays into the track; a
+track given one reads it on output_meter_level, output_meter_left and
+output_meter_right after its volume fader, as Live's meters do (the fader's
+own display in dB: 0 dB leaves the level as it is, minus infinity silences
+it), at the current step modulo the curve's length. The step is either
 - held: the one the test set last with meter_step (0 at first), so a test can
   step Live's meters in lock-step with what it feeds the plug-in; or
 - timed: Unix time in milliseconds divided by step_ms, rounded down, so that
@@ -24,11 +26,18 @@ import math
 import time
 
 
+def _fader_gain(track):
+    fader = track.mixer_device.volume
+    text = fader.str_for_value(fader.value).replace("dB", "").strip()
+    return 0.0 if "inf" in text else 10.0 ** (float(text) / 20.0)
+
+
 class CurveMeters(dict):
     """A track's meter values (Track._meters) that read from a curve."""
 
-    def __init__(self, values, levels, step_ms):
+    def __init__(self, track, values, levels, step_ms):
         dict.__init__(self, values)
+        self.track = track
         self.levels = levels
         self.step_ms = step_ms
         self.held = 0
@@ -41,7 +50,7 @@ class CurveMeters(dict):
     def __getitem__(self, key):
         if self.levels is None:
             return dict.__getitem__(self, key)
-        return self.levels[self.step() % len(self.levels)]
+        return self.levels[self.step() % len(self.levels)] * _fader_gain(self.track)
 
     def __setitem__(self, key, value):
         self.levels = None
@@ -62,7 +71,7 @@ def set_curves(song, message, track_at):
     made = [(track_at(song, entry), _levels(entry)) for entry in message.get("curves", [])]
     for track, levels in made:
         values = dict.items(track._meters)
-        track._meters = CurveMeters(values, levels, float(step_ms) if step_ms is not None else None)
+        track._meters = CurveMeters(track, values, levels, float(step_ms) if step_ms is not None else None)
     return {}
 
 

@@ -114,6 +114,15 @@ class FakeLiveTest(unittest.TestCase):
         self.assertEqual((0.25, 0.5), (kick.output_meter_level, kick.output_meter_left))
         self.assertIsInstance(main._meters, meter_curves.CurveMeters)
 
+        # After the fader, as Live's meters read: 0 dB at 0.85, silence at the bottom.
+        fader = reverb.mixer_device.volume
+        for value in (0.85, 0.5, 0.0):
+            fader.value = value
+            shown = fader.str_for_value(value).replace("dB", "").strip()
+            gain = 0.0 if shown == "-inf" else 10.0 ** (float(shown) / 20.0)
+            self.assertAlmostEqual(0.7 * gain, reverb.output_meter_level, places=12, msg=shown)
+        self.assertEqual(0.7, song.return_tracks[0]._meters.levels[0])
+
     def test_scheduled_messages_count_display_ticks(self):
         song = self.open(live_version="12.0.5")
         surface = ControlSurface(_CInstance(song))
