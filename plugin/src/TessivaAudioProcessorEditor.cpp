@@ -18,8 +18,9 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
+      trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
-                      [this] (const juce::String& line) { addTrace (line); }, *this,
+                      [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
                       &claudeCode, emitClaudeCodeEvent() },
       browser (makeOptions()),
       attachments (relays, p.parameters)
@@ -107,7 +108,11 @@ void TessivaAudioProcessorEditor::emitEvent (const juce::Identifier& eventId, co
     browser.emitEventIfBrowserIsVisible (eventId, object);
 }
 
-void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
+{
+    trackMatch.tick (meters);
+}
+
 void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
 void TessivaAudioProcessorEditor::keyCaptureTick() {}
 void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}

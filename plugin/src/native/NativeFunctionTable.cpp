@@ -68,7 +68,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
-    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner));
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)
