@@ -210,7 +210,13 @@ export async function startFakeProvider(kind) {
           ? anthropicError(500, 'api_error', 'The fake has no answer scripted.', { 'x-should-retry': 'false' })
           : openaiError(500, 'The fake has no answer scripted.', 'server_error'));
       } else if (next.hold) {
-        next.arrive(record);
+        // Held unanswered; with sendHeaders the reply's head goes out and its
+        // body never follows, so the client knows the request has arrived.
+        if (next.sendHeaders) {
+          response.writeHead(200, { 'content-type': 'application/json', 'access-control-allow-origin': '*' });
+          response.flushHeaders();
+        }
+        next.arrive?.(record);
         record.onClose = next.close;
       } else {
         reply(response, request, typeof next === 'function' ? next(record) : next);
@@ -232,7 +238,8 @@ export async function startFakeProvider(kind) {
     answer: (...answers) => queue.push(...answers),
     pending: () => queue.length,
     // The next request is kept open, unanswered; `arrived` resolves with its
-    // record, `closed` when the client has dropped it.
+    // record, `closed` when the client has dropped it. Answers given as
+    // {hold: true, sendHeaders?} do the same without the promises.
     hold() {
       let arrive;
       let close;
