@@ -2,7 +2,7 @@
 // plug-in's web view): both fakes on 127.0.0.1, scripted for pageTurns.js.
 // Prints "anthropic=<url>", "openai=<url>" and "ready"; then, each time a
 // line arrives on standard input, checks the page's report in the file that
-// line names against what the fakes saw, prints "ok" or the problems and
+// line names against what the fakes saw, prints "ok: …" or the problems and
 // exits (0 or 1). Ends too when standard input closes.
 //   node servePageTurns.js
 import { readFileSync } from 'node:fs';
@@ -26,13 +26,16 @@ const finish = async (code) => {
 const input = createInterface({ input: process.stdin });
 input.on('line', (file) => {
   let problems;
+  let report;
   try {
-    problems = checkPageTurns(JSON.parse(readFileSync(file.trim(), 'utf8')), fakes);
+    report = JSON.parse(readFileSync(file.trim(), 'utf8'));
+    problems = checkPageTurns(report, fakes);
   } catch (error) {
     problems = [`the report cannot be read: ${error.message}`];
   }
   if (fakes.anthropic.pending() + fakes.openai.pending() > 0) problems.push('the page asked less than the fakes were scripted for');
-  console.log(problems.length === 0 ? 'ok' : problems.join('\n'));
+  const runtime = fakes.anthropic.requests[0]?.headers['x-stainless-runtime'];
+  console.log(problems.length === 0 ? `ok: the page at ${report.origin}, the Anthropic client as ${runtime}` : problems.join('\n'));
   finish(problems.length === 0 ? 0 : 1);
 });
 input.on('close', () => finish(1));
