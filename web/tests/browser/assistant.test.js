@@ -44,6 +44,8 @@ describe('the Assistant in chromium', () => {
 
     const report = await page.evaluate((addresses) => window.tessivaRunAssistantTurns(addresses),
       { anthropic: fakes.anthropic.url, openai: fakes.openai.url });
+    // The page dropped the requests it stopped (before it is closed itself).
+    await Promise.all([fakes.anthropic.heldClosed(), fakes.openai.heldClosed()]);
     await page.close();
 
     expect(checkPageTurns(report, fakes)).toEqual([]);

@@ -3,7 +3,8 @@
 // engines from the page's probe hook and runs, with the page's real bundle,
 // the turns that pageTurnsPlan.js scripts the fakes for: an Anthropic turn
 // with a round of tool calls, the Anthropic model list, an Anthropic turn
-// stopped during its request, and an OpenAI turn with a round of tool calls.
+// stopped during its request, an OpenAI turn with a round of tool calls and
+// one stopped during its request.
 // With window.tessivaFakeAddresses set beforehand it runs by itself and puts
 // its report on the console as one "tessiva-assistant {json}" line.
 (() => {
@@ -56,13 +57,18 @@
     } catch (error) {
       report.models = { error: error.message };
     }
-    // The fake sends the head of its reply to this request and holds the
-    // body: the turn is stopped once the head is here, mid-request.
-    const controller = new AbortController();
-    stopOnHead = controller;
-    report.stopped = await turn(engines, 'anthropic', controller.signal);
-    stopOnHead = null;
+    // The fakes send the head of their reply to these requests and hold the
+    // body: each turn is stopped once the head is here, mid-request.
+    const stop = async (provider) => {
+      const controller = new AbortController();
+      stopOnHead = controller;
+      const stopped = await turn(engines, provider, controller.signal);
+      stopOnHead = null;
+      return stopped;
+    };
+    report.stopped = await stop('anthropic');
     report.openai = await turn(engines, 'openai');
+    report.openaiStopped = await stop('openai');
     report.labels = [engines.modelLabel('anthropic', 'claude-fake-2'), engines.modelLabel('openai', 'gpt-5')];
     return report;
   };

@@ -8,7 +8,7 @@ import {
 const ROUND = [textBlock('Reading the set.'), toolUse('toolu_p1', 'get_set'), toolUse('toolu_p2', 'fail')];
 const CALLS = [toolCall('call_p1', 'get_set', '{}')];
 
-// In the order the page asks; the held one is the request the page stops.
+// In the order the page asks; the held ones are the requests the page stops.
 export const PAGE_TURN_ANSWERS = {
   anthropic: [
     anthropicMessage(ROUND, 'tool_use'),
@@ -19,6 +19,7 @@ export const PAGE_TURN_ANSWERS = {
   openai: [
     openaiCompletion({ content: null, tool_calls: CALLS }),
     openaiCompletion({ content: 'Two tracks at 124 BPM.' }),
+    { hold: true, sendHeaders: true },
   ],
 };
 
@@ -34,7 +35,8 @@ function compare(problems, what, actual, expected) {
 const has = (list, word) => String(list ?? '').split(',').map((item) => item.trim().toLowerCase()).includes(word);
 
 // seen: {anthropic: {requests, preflights}, openai: {...}} as the fakes
-// recorded them (a dropped request has aborted true). Answers the problems.
+// recorded them (a dropped request has aborted true), once their held
+// requests were dropped (heldClosed). Answers the problems.
 export function checkPageTurns(report, seen) {
   const problems = [];
   if (report.failed) return [`the page's turns failed: ${report.failed}`];
@@ -54,7 +56,8 @@ export function checkPageTurns(report, seen) {
   compare(problems, 'the Anthropic usage', report.anthropic.usage, { input: 20, output: 10 });
   compare(problems, 'the model list', report.models, [{ id: 'claude-fake-2', label: 'Claude Fake 2', hint: '' }]);
   compare(problems, 'the labels', report.labels, ['Claude Fake 2', 'GPT-5']);
-  compare(problems, 'the stopped turn', report.stopped.error, { name: 'AbortError', message: 'Stopped' });
+  compare(problems, 'the stopped turns', [report.stopped.error, report.openaiStopped.error],
+    [{ name: 'AbortError', message: 'Stopped' }, { name: 'AbortError', message: 'Stopped' }]);
   compare(problems, 'the OpenAI history', report.openai.history?.messages, [
     asked, { role: 'assistant', content: null, tool_calls: CALLS },
     { role: 'tool', tool_call_id: 'call_p1', content: '{"tempo":124}' },
@@ -84,8 +87,8 @@ export function checkPageTurns(report, seen) {
   }
 
   const openai = seen.openai.requests;
-  compare(problems, 'the OpenAI requests', openai.map((r) => `${r.method} ${r.path} ${r.headers.authorization}`),
-    [`POST /v1/chat/completions Bearer ${OPENAI_KEY}`, `POST /v1/chat/completions Bearer ${OPENAI_KEY}`]);
+  compare(problems, 'the OpenAI requests', openai.map((r) => `${r.method} ${r.path} ${r.headers.authorization} ${r.aborted}`),
+    [false, false, true].map((aborted) => `POST /v1/chat/completions Bearer ${OPENAI_KEY} ${aborted}`));
   compare(problems, 'the OpenAI request body', openai[0] && { ...openai[0].body, tools: openai[0].body.tools.map((t) => t.function.name) }, {
     model: 'gpt-5', max_completion_tokens: 4000,
     messages: [{ role: 'system', content: 'You are the Tessiva Assistant.\nTwo tracks.' }, asked],

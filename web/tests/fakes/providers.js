@@ -151,6 +151,7 @@ export async function startFakeProvider(kind) {
   const requests = [];
   const preflights = [];
   const sockets = new Set();
+  const heldClosures = [];
 
   const reply = (response, request, { status = 200, body, headers = {} }) => {
     const cors = kind === 'anthropic' && request.headers.origin
@@ -217,7 +218,12 @@ export async function startFakeProvider(kind) {
           response.flushHeaders();
         }
         next.arrive?.(record);
-        record.onClose = next.close;
+        heldClosures.push(new Promise((resolve) => {
+          record.onClose = () => {
+            next.close?.();
+            resolve();
+          };
+        }));
       } else {
         reply(response, request, typeof next === 'function' ? next(record) : next);
       }
@@ -248,6 +254,8 @@ export async function startFakeProvider(kind) {
       queue.push({ hold: true, arrive, close });
       return { arrived, closed };
     },
+    // Resolves once every request held so far has been dropped by its client.
+    heldClosed: () => Promise.all(heldClosures),
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();
       server.close(resolve);

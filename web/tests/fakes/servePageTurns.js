@@ -24,8 +24,14 @@ const finish = async (code) => {
 };
 
 const input = createInterface({ input: process.stdin });
-input.on('line', (file) => {
+const dropped = () => Promise.race([
+  Promise.all([fakes.anthropic.heldClosed(), fakes.openai.heldClosed()]).then(() => true),
+  new Promise((resolve) => { setTimeout(() => resolve(false), 10000).unref(); }),
+]);
+
+input.on('line', async (file) => {
   let problems;
+  if (!(await dropped())) console.log('a request the page stopped was still open 10 s later');
   let report;
   try {
     report = JSON.parse(readFileSync(file.trim(), 'utf8'));
