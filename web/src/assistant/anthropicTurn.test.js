@@ -93,10 +93,11 @@ describe('an Anthropic turn', () => {
   });
 
   it('hands the model "null" for nothing and cuts long results at 12,000, the step at 600', async () => {
-    const { profile } = testProfile();
+    const { profile, trace } = testProfile();
     const { emit, emitted } = collector();
+    const input = { text: 'y'.repeat(3000) };
     fake.answer(
-      anthropicMessage([toolUse('toolu_n', 'nothing'), toolUse('toolu_l', 'long')], 'tool_use'),
+      anthropicMessage([toolUse('toolu_n', 'nothing'), toolUse('toolu_l', 'long', input)], 'tool_use'),
       anthropicMessage([textBlock('Done.')]),
     );
     await turn(profile, undefined, 'Go', emit);
@@ -104,6 +105,9 @@ describe('an Anthropic turn', () => {
     expect(nothing.content).toBe('null');
     expect(long.content).toBe(JSON.stringify('x'.repeat(20000)).slice(0, 12000));
     expect(emitted.filter((m) => m.status === 'done').map((m) => m.result.length)).toEqual([4, 600]);
+    // The input shows cut to 2,000 characters in the step and to 200 in the trace.
+    expect(emitted.filter((m) => m.role === 'tool').at(-1).detail).toBe(JSON.stringify(input, null, 2).slice(0, 2000));
+    expect(trace.at(-1)).toBe(`assistant tool long ${JSON.stringify(input).slice(0, 200)}`);
   });
 
   it('answers a refusal with its sentence and keeps no empty reply in the history', async () => {
