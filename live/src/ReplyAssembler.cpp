@@ -1,6 +1,6 @@
 #include "ReplyAssembler.h"
 
-#include "JsonSurrogates.h"
+#include "JsonInput.h"
 
 namespace
 {
@@ -106,32 +106,10 @@ bool ReplyAssembler::hasTrailingBytes() const
     return false;
 }
 
-bool ReplyAssembler::parse (juce::var& result) const
+juce::Result ReplyAssembler::parse (juce::var& result) const
 {
     result = juce::var();
     if (progress != Progress::complete)
-        return false;
-
-    const char* text = buffer.data() + valueStart;
-    const auto length = (int) (valueEnd - valueStart);
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
-        return false;
-
-    // The framework reads each half of an escaped surrogate pair as a character of its own.
-    std::string combined;
-    auto size = (size_t) length;
-    if (JsonSurrogates::present (text, size))
-    {
-        combined = JsonSurrogates::combine (text, size);
-        text = combined.data();
-        size = combined.size();
-    }
-
-    const auto decoded = juce::String::fromUTF8 (text, (int) size);
-    if (*text == '"')
-    {
-        auto cursor = decoded.getCharPointer();
-        return juce::JSON::parseQuotedString (cursor, result).wasOk();
-    }
-    return juce::JSON::parse (decoded, result).wasOk();
+        return juce::Result::fail ("The reply is not complete.");
+    return jsonInput::parse (buffer.data() + valueStart, valueEnd - valueStart, result);
 }

@@ -35,8 +35,8 @@ public:
     /** True when something other than white space came after the complete value. */
     bool hasTrailingBytes() const;
 
-    /** Parses the complete value; false when it is not valid UTF-8 or not valid JSON. */
-    bool parse (juce::var& result) const;
+    /** Parses the complete value within the bounds of all outside input; a failure says why. */
+    juce::Result parse (juce::var& result) const;
 
 private:
     Progress scan();
