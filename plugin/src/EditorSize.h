@@ -13,8 +13,9 @@ constexpr int maxWidth = 2400, maxHeight = 1800;
 constexpr int preferredWidth = 1180, preferredHeight = 980;
 
 // What a window adds around the editor: the standalone wrapper's title bar
-// (26 pixels) and its muted-input notice (30), with a little room to spare.
-constexpr int frameWidth = 16, frameHeight = 64;
+// (26 pixels), its muted-input notice (30) and its resizable border (4 on
+// each side), with room to spare for where it is placed.
+constexpr int frameWidth = 24, frameHeight = 80;
 
 // The first size for a screen whose usable area is given; an empty area
 // (no display) gives the preferred size.
