@@ -14,8 +14,8 @@ void ReplyAssembler::reset()
 {
     buffer.clear();
     scanned = valueStart = valueEnd = 0;
-    depth = 0;
-    started = inString = escaped = false;
+    nesting = {};
+    started = false;
     progress = Progress::incomplete;
 }
 
@@ -37,8 +37,6 @@ ReplyAssembler::Progress ReplyAssembler::append (const char* data, size_t numByt
 
 ReplyAssembler::Progress ReplyAssembler::scan()
 {
-    // Structural characters are ASCII and never occur inside a UTF-8 sequence,
-    // so the bytes can be followed without decoding them.
     const auto size = buffer.size();
     for (; scanned < size; ++scanned)
     {
@@ -57,36 +55,10 @@ ReplyAssembler::Progress ReplyAssembler::scan()
 
             started = true;
             valueStart = scanned;
-            if (c == '"')
-                inString = true;
-            else
-                depth = 1;
-            continue;
         }
 
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-            {
-                inString = false;
-                if (depth == 0)
-                {
-                    valueEnd = ++scanned;
-                    return Progress::complete;
-                }
-            }
-            continue;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-            ++depth;
-        else if ((c == '}' || c == ']') && --depth == 0)
+        nesting.step (c);
+        if (nesting.depth == 0 && ! nesting.inString)
         {
             valueEnd = ++scanned;
             return Progress::complete;

@@ -9,38 +9,9 @@ namespace
 {
 const char* const tooDeep = "The JSON text is nested more than 256 levels deep.";
 
-// Follows strings and brackets as the reply assembler does: structural
-// characters are ASCII and never occur inside a UTF-8 sequence.
-struct Nesting
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    // The depth after c; opening brackets count before they are returned.
-    int step (char c) noexcept
-    {
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-            ++depth;
-        else if (c == '}' || c == ']')
-            --depth;
-        return depth;
-    }
-};
-
 bool nestsTooDeep (const char* text, std::size_t size)
 {
-    Nesting nesting;
+    jsonInput::Nesting nesting;
     for (std::size_t i = 0; i < size; ++i)
         if (nesting.step (text[i]) > jsonInput::maxDepth)
             return true;

@@ -22,6 +22,36 @@ constexpr int maxDepth = 256;
 // More than any real payload (a whole Live set included).
 constexpr std::size_t maxBytes = 64u * 1024u * 1024u;
 
+// Follows the strings and brackets of JSON text byte by byte, without
+// decoding it: structural characters are ASCII and never occur inside a UTF-8
+// sequence.
+struct Nesting
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+
+    // The depth after c (an opening bracket counts at once).
+    int step (char c) noexcept
+    {
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        return depth;
+    }
+};
+
 // Parses one JSON object, array or string; a failure carries a sentence and leaves result void.
 juce::Result parse (const char* text, std::size_t numBytes, juce::var& result);
 juce::Result parse (const std::string& text, juce::var& result);

@@ -42,7 +42,9 @@ TEST (JsonInput, RefusesWhatItCannotReadSafely)
         EXPECT_EQ (parsed.getErrorMessage().toStdString(), c.error);
         EXPECT_EQ (jsonInput::isTooDeep (parsed), c.error == tooDeep);
         if (! c.error.empty())
+        {
             EXPECT_TRUE (value.isVoid());
+        }
     }
 }
 
