@@ -1,5 +1,8 @@
 #include "Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace utf8
 {
 std::size_t sequenceLength (const unsigned char* text, std::size_t available) noexcept
@@ -25,6 +28,13 @@ bool isWellFormed (const char* text, std::size_t numBytes) noexcept
     const auto* bytes = reinterpret_cast<const unsigned char*> (text);
     for (std::size_t i = 0; i < numBytes;)
     {
+        // Runs of ASCII, most of any JSON text, eight bytes at a time.
+        std::uint64_t word;
+        if (i + 8 <= numBytes && (std::memcpy (&word, bytes + i, 8), (word & 0x8080808080808080ull) == 0))
+        {
+            i += 8;
+            continue;
+        }
         if (bytes[i] < 0x80)
         {
             ++i;
