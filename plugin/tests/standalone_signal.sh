@@ -14,8 +14,7 @@ require_display
 make_temporary_home
 hold_display "$shot"
 
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
-pid=$!
+start_application
 
 shown=
 for _ in $(seq 1 120); do
