@@ -75,7 +75,8 @@ void TessivaAudioProcessor::setStateInformation (const void* data, int size)
         processor->setRefPeer (restoredPeer);
         processor->setRefSnapshot (restoredSnapshot);
     };
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // Without a message manager there is no message thread to race with.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr || juce::MessageManager::existsAndIsCurrentThread())
         applyNameAndReference();
     else
         juce::MessageManager::callAsync (std::move (applyNameAndReference));
