@@ -198,6 +198,41 @@ TEST_F (State, NonFiniteStoredValuesRestoreTheDefault)
         EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << param->getStringAttribute ("id");
 }
 
+TEST_F (State, AStateNestedTooDeepChangesNothing)
+{
+    // The framework's XML reader recurses once per element: 100,000 nested
+    // elements would overflow the stack before it could fail.
+    auto target = makeProcessor();
+    target->setInstanceName ("Keep me");
+    const Observed before (*target);
+    const int depth = 100000;
+    std::string utf8 = "<TessivaState instanceName=\"Deep\">";
+    for (int i = 0; i < depth; ++i)
+        utf8 += "<a>";
+    for (int i = 0; i < depth; ++i)
+        utf8 += "</a>";
+    utf8 += "</TessivaState>";
+    juce::MemoryBlock block;
+    block.append ("VC2!", 4);
+    const auto count = (juce::uint32) utf8.size();
+    block.append (&count, 4);
+    block.append (utf8.data(), utf8.size() + 1);
+    restore (*target, block);
+    EXPECT_TRUE (Observed (*target) == before);
+
+    // Markup that only looks deep (in attributes, comments, character data) is no nesting.
+    const std::string shallow = R"(<?xml version="1.0"?><TessivaState instanceName="Shallow" note="a &gt; b > c '<x>'">)"
+                              "<!-- " + std::string (1000, '<') + " --><![CDATA[" + std::string (1000, '<')
+                              + R"(]]><PARAM id="x" value="1"/></TessivaState>)";
+    block.reset();
+    block.append ("VC2!", 4);
+    const auto shallowCount = (juce::uint32) shallow.size();
+    block.append (&shallowCount, 4);
+    block.append (shallow.data(), shallow.size() + 1);
+    restore (*target, block);
+    EXPECT_EQ (registryNameOf (*target), "Shallow");
+}
+
 TEST_F (State, ARestoreOffTheMessageThreadHandsTheNameAndReferenceOver)
 {
     auto source = makeProcessor();

@@ -5,7 +5,10 @@
 #include "PeerRegistry.h"
 #include "TessivaAudioProcessor.h"
 
+#include "JsonInput.h"
+
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -28,6 +31,53 @@ void restoreDefaultsOfNonFiniteValues (juce::AudioProcessorValueTreeState& param
             child.removeProperty (valueKey, nullptr);
     }
 }
+// The framework's XML reader recurses once per element, so a stored state
+// nested a hundred thousand elements deep would overflow the stack: element
+// nesting is counted first, without recursion, and held to the bound of all
+// outside text. Comments, character data, declarations and quoted attribute
+// values hold no elements.
+bool xmlNestsTooDeep (std::string_view text)
+{
+    int depth = 0;
+    for (size_t i = text.find ('<'); i != std::string_view::npos; i = text.find ('<', i + 1))
+    {
+        const auto rest = text.substr (i);
+        size_t end;
+        if (rest.rfind ("<!--", 0) == 0)
+            end = text.find ("-->", i);
+        else if (rest.rfind ("<![CDATA[", 0) == 0)
+            end = text.find ("]]>", i);
+        else if (rest.rfind ("</", 0) == 0)
+        {
+            --depth;
+            end = text.find ('>', i);
+        }
+        else if (rest.rfind ("<?", 0) == 0 || rest.rfind ("<!", 0) == 0)
+            end = text.find ('>', i);
+        else
+        {
+            if (++depth > jsonInput::maxDepth)
+                return true;
+            char quote = 0;
+            for (end = i + 1; end < text.size(); ++end)
+            {
+                const char c = text[end];
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            if (end < text.size() && text[end - 1] == '/')
+                --depth; // an empty element
+        }
+        if (end == std::string_view::npos || end >= text.size())
+            return false;
+        i = end;
+    }
+    return false;
+}
 } // namespace
 
 void TessivaAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -45,6 +95,8 @@ void TessivaAudioProcessor::setStateInformation (const void* data, int size)
     // clear the reference and rename the instance: a short block is refused whole.
     const auto announced = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if ((juce::int64) size - 8 < (juce::int64) announced)
+        return;
+    if (xmlNestsTooDeep ({ static_cast<const char*> (data) + 8, (size_t) juce::jmin ((juce::int64) announced, (juce::int64) size - 8) }))
         return;
     const auto xml = getXmlFromBinary (data, size);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
