@@ -84,6 +84,16 @@ juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
     return block;
 }
 
+// The framework's binary XML form of any text, as a host would store it.
+juce::MemoryBlock binaryOfText (const std::string& text)
+{
+    juce::MemoryBlock block ("VC2!", 4);
+    const auto count = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
+    block.append (&count, 4);
+    block.append (text.data(), text.size() + 1);
+    return block;
+}
+
 struct State : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -212,24 +222,14 @@ TEST_F (State, AStateNestedTooDeepChangesNothing)
     for (int i = 0; i < depth; ++i)
         utf8 += "</a>";
     utf8 += "</TessivaState>";
-    juce::MemoryBlock block;
-    block.append ("VC2!", 4);
-    const auto count = (juce::uint32) utf8.size();
-    block.append (&count, 4);
-    block.append (utf8.data(), utf8.size() + 1);
-    restore (*target, block);
+    restore (*target, binaryOfText (utf8));
     EXPECT_TRUE (Observed (*target) == before);
 
     // Markup that only looks deep (in attributes, comments, character data) is no nesting.
     const std::string shallow = R"(<?xml version="1.0"?><TessivaState instanceName="Shallow" note="a &gt; b > c '<x>'">)"
                               "<!-- " + std::string (1000, '<') + " --><![CDATA[" + std::string (1000, '<')
                               + R"(]]><PARAM id="x" value="1"/></TessivaState>)";
-    block.reset();
-    block.append ("VC2!", 4);
-    const auto shallowCount = (juce::uint32) shallow.size();
-    block.append (&shallowCount, 4);
-    block.append (shallow.data(), shallow.size() + 1);
-    restore (*target, block);
+    restore (*target, binaryOfText (shallow));
     EXPECT_EQ (registryNameOf (*target), "Shallow");
 }
 
