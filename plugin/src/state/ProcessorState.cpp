@@ -31,6 +31,7 @@ void restoreDefaultsOfNonFiniteValues (juce::AudioProcessorValueTreeState& param
             child.removeProperty (valueKey, nullptr);
     }
 }
+
 // The framework's XML reader recurses once per element, so a stored state
 // nested a hundred thousand elements deep would overflow the stack: element
 // nesting is counted first, without recursion, and held to the bound of all
