@@ -31,6 +31,13 @@ hold_display() {
     grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
 }
 
+# Starts the application ($app) in the temporary HOME, its output in $log, its
+# process in $pid.
+start_application() {
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
+    pid=$!
+}
+
 # Waits up to 10 s for the application to end and exits the test: 0 when it
 # ended with code 0 and `after_exit` (a command, may be empty) agrees.
 expect_clean_exit() {
