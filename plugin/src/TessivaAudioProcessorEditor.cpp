@@ -1,5 +1,6 @@
 #include "TessivaAudioProcessorEditor.h"
 
+#include "EditorSize.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
 
@@ -28,8 +29,9 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
     browser.goToURL (WebBrowserComponent::getResourceProviderRoot());
 
     setResizable (true, true);
-    setResizeLimits (900, 700, 2400, 1800);
-    setSize (1180, 980);
+    setResizeLimits (editorSize::minWidth, editorSize::minHeight, editorSize::maxWidth, editorSize::maxHeight);
+    const auto size = editorSize::first (editorSize::primaryUsableArea());
+    setSize (size.x, size.y);
     startTimer (editorTickMs);
 }
 

@@ -1,6 +1,7 @@
 // The editor with its real web view and page under the X server: the reveal,
 // the navigations it allows, its size limits, the native-function table, the
 // parameter relays and the tick that pauses with the window.
+#include "EditorSize.h"
 #include "MessageThreadHarness.h"
 #include "native/NativeFunctionTable.h"
 #include "TessivaAudioProcessor.h"
@@ -52,8 +53,9 @@ protected:
 TEST_F (EditorTest, KeepsTheWebViewAtOnePixelUntilThePageHasLoaded)
 {
     onMessageThread ([this] {
-        EXPECT_EQ (editor->getWidth(), 1180);
-        EXPECT_EQ (editor->getHeight(), 980);
+        const auto first = editorSize::first (editorSize::primaryUsableArea()); // 1180 x 980 where it fits
+        EXPECT_EQ (editor->getWidth(), first.x);
+        EXPECT_EQ (editor->getHeight(), first.y);
         EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
         editor->setSize (1000, 800);
         EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
@@ -149,25 +151,41 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
 
 TEST_F (EditorTest, ThePageMovesParametersThroughTheirRelays)
 {
-    ASSERT_TRUE (revealed());
-    // As the page-side library sends them, one relay of each kind and both groups.
-    onMessageThread ([this] {
-        editor->browser.evaluateJavascript (R"js(
+    // As the page-side library sends them, one relay of each kind and both
+    // groups. Only the page itself may send them: under load the fallback can
+    // reveal the browser before the page has loaded, and a script run then is
+    // lost with the navigation. So the script acts only inside the loaded
+    // page, and goes again until it has been there (the values are the same
+    // each time).
+    const auto script = R"js(
+        if (document.readyState === 'complete' && location.href === ')js" + WebBrowserComponent::getResourceProviderRoot() + R"js(') {
             const b = window.__JUCE__.backend;
             b.emitEvent('__juce__slideroutput.gain', { eventType: 'valueChanged', value: -3 });
             b.emitEvent('__juce__togglelisten.air', { eventType: 'valueChanged', value: true });
             b.emitEvent('__juce__comboBoxtrouble.cut', { eventType: 'valueChanged', value: 1 });
             b.emitEvent('__juce__togglesimulate', { eventType: 'valueChanged', value: true });
-        )js");
-    });
+        })js";
     auto plain = [this] (const char* id) {
         auto* p = processor->parameters.getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     };
-    EXPECT_TRUE (waitUntil ([&] { return plain ("output.gain") == -3.0f && plain ("listen.air") == 1.0f && plain ("trouble.cut") == 1.0f; }, 5000))
-        << plain ("output.gain") << " " << plain ("listen.air") << " " << plain ("trouble.cut");
+    int tries = 0;
+    EXPECT_TRUE (waitUntil ([&] {
+        if (tries++ % 10 == 0)
+            editor->browser.evaluateJavascript (script);
+        return plain ("output.gain") == -3.0f && plain ("listen.air") == 1.0f && plain ("trouble.cut") == 1.0f;
+    }, 20000)) << plain ("output.gain") << " " << plain ("listen.air") << " " << plain ("trouble.cut");
     juce::Thread::sleep (200);
     EXPECT_EQ (plain ("simulate"), 0.0f) << "the page must not reach simulate";
+}
+
+TEST_F (EditorTest, TheFirstSizeFitsTheScreen)
+{
+    onMessageThread ([this] {
+        const auto expected = editorSize::first (editorSize::primaryUsableArea());
+        EXPECT_EQ (editor->getWidth(), expected.x);
+        EXPECT_EQ (editor->getHeight(), expected.y);
+    });
 }
 
 TEST_F (EditorTest, ClosingTheEditorEndsItsHelper)

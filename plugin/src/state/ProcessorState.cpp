@@ -5,11 +5,29 @@
 #include "PeerRegistry.h"
 #include "TessivaAudioProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Identifier instanceNameKey ("instanceName");
 const juce::Identifier refPeerKey ("refPeer");
 const juce::Identifier refSnapshotKey ("refSnapshot");
+
+// A stored value of "nan" or "inf" would reach the parameter as it stands and
+// be saved again: such a value restores the parameter's default.
+void restoreDefaultsOfNonFiniteValues (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& tree)
+{
+    static const juce::Identifier idKey ("id"), valueKey ("value");
+    for (auto child : tree)
+    {
+        if (! child.hasProperty (valueKey) || std::isfinite ((double) child.getProperty (valueKey)))
+            continue;
+        if (auto* parameter = parameters.getParameter (child.getProperty (idKey).toString()))
+            child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else
+            child.removeProperty (valueKey, nullptr);
+    }
+}
 } // namespace
 
 void TessivaAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -32,18 +50,35 @@ void TessivaAudioProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    auto tree = juce::ValueTree::fromXml (*xml);
+    restoreDefaultsOfNonFiniteValues (parameters, tree);
+    parameters.replaceState (tree);
 
-    // The saved name wins over the default one, never over another live
-    // instance's: the registry suffixes a clash.
+    // The name and the reference are the message thread's (the editor's tick
+    // reads them); a host that restores on another thread hands them over.
     const auto restoredName = parameters.state.getProperty (instanceNameKey).toString();
-    if (restoredName.isNotEmpty())
-        setInstanceName (restoredName);
+    const auto restoredPeer = parameters.state.getProperty (refPeerKey).toString();
+    const auto restoredSnapshot = parameters.state.getProperty (refSnapshotKey).toString();
+    auto applyNameAndReference = [self = juce::WeakReference<TessivaAudioProcessor> (this), restoredName, restoredPeer,
+                                  restoredSnapshot]
+    {
+        auto* processor = self.get();
+        if (processor == nullptr)
+            return;
+        // The saved name wins over the default one, never over another live
+        // instance's: the registry suffixes a clash.
+        if (restoredName.isNotEmpty())
+            processor->setInstanceName (restoredName);
+        else
+            processor->parameters.state.setProperty (instanceNameKey,
+                                                     PeerRegistry::getInstance().getInstanceName (processor->registrySlot), nullptr);
+        processor->setRefPeer (restoredPeer);
+        processor->setRefSnapshot (restoredSnapshot);
+    };
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        applyNameAndReference();
     else
-        parameters.state.setProperty (instanceNameKey, PeerRegistry::getInstance().getInstanceName (registrySlot), nullptr);
-
-    setRefPeer (parameters.state.getProperty (refPeerKey).toString());
-    setRefSnapshot (parameters.state.getProperty (refSnapshotKey).toString());
+        juce::MessageManager::callAsync (std::move (applyNameAndReference));
 }
 
 void TessivaAudioProcessor::setInstanceName (const juce::String& name)
