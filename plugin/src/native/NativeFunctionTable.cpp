@@ -1,5 +1,6 @@
 #include "NativeFunctionTable.h"
 
+#include "AssistantSettingsFile.h"
 #include "LiveNativeFunction.h"
 #include "TessivaAudioProcessor.h"
 
@@ -65,6 +66,8 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleGetPeers (args, std::move (done), c->processor, c->peers); });
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
+    bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
+          { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
     bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
