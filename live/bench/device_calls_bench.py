@@ -44,9 +44,9 @@ def main():
         print("%-55s %10s" % ("command", "Live calls"))
         for label, kind, params in CASES:
             client.result("ping")
-            before = host.call(lambda: _runtime.live_calls[0])
+            before = host.call(lambda: _runtime.calls)
             client.result(kind, params)
-            after = host.call(lambda: _runtime.live_calls[0])
+            after = host.call(lambda: _runtime.calls)
             # each host.call reads the counter once more on the main thread
             print("%-55s %10d" % (label, after - before))
     finally:

@@ -25,6 +25,10 @@ SOURCES = (
     "link.py",
     "session.py",
     "devices.py",
+    "clips.py",
+    "arrangement.py",
+    "clip_settings.py",
+    "envelopes.py",
     "surface.py",
 )
 

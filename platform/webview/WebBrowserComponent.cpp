@@ -3,13 +3,13 @@
 #include "JsonInput.h"
 #include "JsonText.h"
 #include "PageBackendScript.h"
+#include "PrivateFiles.h"
 #include "WebViewHelperProcess.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <X11/Xlib.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -35,22 +35,6 @@ juce::String toString (const std::string& utf8)
 std::string toUtf8 (const juce::String& text)
 {
     return text.toStdString();
-}
-
-// Makes the folder and its missing parents private to the user. A folder that
-// is a link, or belongs to someone else, is not used.
-bool makePrivateFolder (const juce::File& folder)
-{
-    const auto parent = folder.getParentDirectory();
-    if (parent != folder && ! parent.isDirectory() && ! makePrivateFolder (parent))
-        return false;
-    const auto path = folder.getFullPathName().toStdString();
-    if (::mkdir (path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info {};
-    if (::lstat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::getuid())
-        return false;
-    return true;
 }
 
 // When a helper dies its window goes with it, and the embedding still talks
@@ -80,13 +64,12 @@ juce::File privateDataFolder (const juce::File& requested)
         folder = WebBrowserComponent::getUserCacheFolder().getChildFile ("tessiva-webview");
     else if (folder.isAChildOf (temp))
         folder = WebBrowserComponent::getUserCacheFolder().getChildFile (folder.getRelativePathFrom (temp));
-    if (! makePrivateFolder (folder))
+    if (! privateFiles::makePrivateFolder (folder))
     {
         std::fprintf (stderr, "The web view's data folder %s cannot be made private to this user: the page keeps nothing.\n",
                       folder.getFullPathName().toRawUTF8());
         return {};
     }
-    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
     return folder;
 }
 } // namespace
@@ -541,10 +524,7 @@ juce::String WebBrowserComponent::getResourceProviderRoot() { return providerRoo
 
 juce::File WebBrowserComponent::getUserCacheFolder()
 {
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
-    if (juce::File::isAbsolutePath (xdg))
-        return juce::File (xdg);
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+    return privateFiles::userCacheFolder();
 }
 
 void WebBrowserComponent::goToURL (const juce::String& url) { impl->goToURL (url); }

@@ -1,5 +1,7 @@
 #include "WebViewHelperProcess.h"
 
+#include "SpawnSetup.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -57,21 +59,9 @@ bool WebViewHelperProcess::start (const juce::File& executable, juce::String& er
     ::close (ends[1]);
     fd = ends[0];
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2 (&actions, childEnd, 3);
-    posix_spawn_file_actions_addclosefrom_np (&actions, 4);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init (&attributes);
-    sigset_t noSignals, allSignals;
-    sigemptyset (&noSignals);
-    sigfillset (&allSignals);
-    posix_spawnattr_setsigmask (&attributes, &noSignals);
-    posix_spawnattr_setsigdefault (&attributes, &allSignals);
-    posix_spawnattr_setpgroup (&attributes, 0);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    SpawnSetup setup;
+    posix_spawn_file_actions_adddup2 (&setup.actions, childEnd, 3);
+    posix_spawn_file_actions_addclosefrom_np (&setup.actions, 4);
 
     const auto path = executable.getFullPathName().toStdString();
     char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
@@ -81,9 +71,7 @@ bool WebViewHelperProcess::start (const juce::File& executable, juce::String& er
         envp.push_back (e.data());
     envp.push_back (nullptr);
 
-    const int result = ::posix_spawn (&pid, path.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy (&actions);
-    posix_spawnattr_destroy (&attributes);
+    const int result = ::posix_spawn (&pid, path.c_str(), &setup.actions, &setup.attributes, argv, envp.data());
     ::close (childEnd);
 
     if (result != 0)

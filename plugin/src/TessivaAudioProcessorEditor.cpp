@@ -19,8 +19,10 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
+      trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
-                      [this] (const juce::String& line) { addTrace (line); }, *this },
+                      [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
+                      &claudeCode, emitClaudeCodeEvent() },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
@@ -39,6 +41,16 @@ TessivaAudioProcessorEditor::~TessivaAudioProcessorEditor()
 {
     stopTimer();
     events.releaseAnalysers();
+    claudeCode.reset(); // ends a running Claude Code; its later events are dropped
+}
+
+ClaudeCode::EventSink TessivaAudioProcessorEditor::emitClaudeCodeEvent()
+{
+    return [editor = juce::Component::SafePointer<TessivaAudioProcessorEditor> (this)] (const juce::var& payload)
+    {
+        if (editor != nullptr)
+            editor->emitEvent ("morvClaudeCode", payload);
+    };
 }
 
 WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
@@ -98,7 +110,11 @@ void TessivaAudioProcessorEditor::emitEvent (const juce::Identifier& eventId, co
     browser.emitEventIfBrowserIsVisible (eventId, object);
 }
 
-void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
+{
+    trackMatch.tick (meters);
+}
+
 void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
 void TessivaAudioProcessorEditor::keyCaptureTick() {}
 void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}

@@ -4,6 +4,7 @@
 // itself out (120 ms after it first finishes loading, or after 2500 ms).
 #pragma once
 
+#include "ClaudeCode.h"
 #include "EditorSettings.h"
 #include "events/EditorEvents.h"
 #include "native/NativeFunctionTable.h"
@@ -59,6 +60,8 @@ public:
     KeyCaptureRequest keyCapture;
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
+    TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
+    std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
 
     ParameterRelays relays;
@@ -69,7 +72,7 @@ public:
     void addTrace (const juce::String& line);
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; they do nothing in this version.
+    // snapshot capture; all but the first do nothing in this version.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;
@@ -79,6 +82,9 @@ public:
 
 private:
     WebBrowserComponent::Options makeOptions();
+    // Hands a Claude Code payload to the page as the morvClaudeCode event
+    // while this editor exists.
+    ClaudeCode::EventSink emitClaudeCodeEvent();
     void timerCallback() override;
 
     bool isBrowserShowing() override;

@@ -1,8 +1,10 @@
 // The editor with its real web view and page under the X server: the reveal,
 // the navigations it allows, its size limits, the native-function table, the
-// parameter relays and the tick that pauses with the window.
+// parameter relays, the tick that pauses with the window and the Claude Code
+// run it ends when it goes.
 #include "EditorSize.h"
 #include "MessageThreadHarness.h"
+#include "fake_claude.h"
 #include "native/NativeFunctionTable.h"
 #include "TessivaAudioProcessor.h"
 #include "TessivaAudioProcessorEditor.h"
@@ -140,13 +142,58 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
             });
             EXPECT_EQ (answers, 1) << names[i];
             if (! juce::StringArray { "tessivaGetInfo", "tessivaSetScope", "tessivaSetAnalyser", "tessivaGetPeers",
-                                      "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive" }.contains (names[i]))
+                                      "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
+                                      "morvClaudeCode" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");
             }
+            if (juce::String (names[i]) == "morvClaudeCode")
+                EXPECT_EQ (juce::JSON::toString (answer, true), "{\"ok\": false, \"error\": \"Unknown action: \"}");
         }
     });
+}
+
+TEST_F (EditorTest, ClosingTheEditorMidRunEndsClaudeCodeAndWhatItStarted)
+{
+    std::unique_ptr<FakeClaude> fake;
+    onMessageThread ([&] {
+        fake = std::make_unique<FakeClaude>();
+        fake->script (R"([["ignore-term"], ["grandchild", true], ["out", "started\n"], ["pause"]])");
+    });
+
+    juce::var status, answer;
+    onMessageThread ([&] {
+        const auto table = native::makeNativeFunctionTable (editor->nativeContext);
+        const auto& claudeCode = table[15];
+        ASSERT_EQ (claudeCode.name, "morvClaudeCode");
+        auto* options = new juce::DynamicObject();
+        juce::var run (options);
+        options->setProperty ("action", "status");
+        claudeCode.function ({ run }, [&] (const juce::var& v) { status = v; });
+        EXPECT_EQ (editor->claudeCode, nullptr) << "status makes no runner";
+        options->setProperty ("action", "run");
+        options->setProperty ("id", "cc-editor");
+        options->setProperty ("prompt", "Hello");
+        claudeCode.function ({ run }, [&] (const juce::var& v) { answer = v; });
+        EXPECT_NE (editor->claudeCode, nullptr);
+    });
+    EXPECT_TRUE ((bool) status["found"]);
+    EXPECT_TRUE ((bool) status["mcp"]);
+    ASSERT_EQ (juce::JSON::toString (answer, true), "{\"ok\": true, \"error\": \"\"}");
+    ASSERT_TRUE (waitUntil ([&] { return fake->grandchildPid() != 0; }, 30000));
+    const int pid = fake->records()[0]["pid"];
+    const int grandchild = fake->grandchildPid();
+    ASSERT_TRUE (claudeCodeThreadPresent());
+
+    onMessageThread ([this] {
+        window.reset();
+        editor.reset();
+    });
+    EXPECT_TRUE (noClaudeCodeThreadSoon());
+    EXPECT_TRUE (processGoneSoon (pid));
+    EXPECT_TRUE (processGoneSoon (grandchild));
+    onMessageThread ([&] { fake.reset(); });
 }
 
 TEST_F (EditorTest, ThePageMovesParametersThroughTheirRelays)

@@ -26,13 +26,17 @@ def constant(path, name):
     return int(found.group(1))
 
 
+# The track table names the types as Live does.
+TYPE_NAMES = {"midi": "MIDI", "audio": "Audio", "group": "Group"}
+
+
 def expected_rows(fixture):
     def devices(track):
         names = [device["name"] for device in track.get("devices", [])]
         return ", ".join(names) if names else "none"
-    rows = [{"name": t["name"], "type": t.get("kind", "midi"), "devices": devices(t)} for t in fixture["tracks"]]
-    rows += [{"name": t["name"], "type": "return", "devices": devices(t)} for t in fixture.get("returns", [])]
-    rows.append({"name": fixture["master"]["name"], "type": "master", "devices": devices(fixture["master"])})
+    rows = [{"name": t["name"], "type": TYPE_NAMES[t.get("kind", "midi")], "devices": devices(t)} for t in fixture["tracks"]]
+    rows += [{"name": t["name"], "type": "Return", "devices": devices(t)} for t in fixture.get("returns", [])]
+    rows.append({"name": fixture["master"]["name"], "type": "Master", "devices": devices(fixture["master"])})
     return rows
 
 

@@ -4,10 +4,15 @@
 # ---------------------------------------------------------------------------
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
+                  ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
                   ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
         SessionCommands.SESSION_COMMANDS,
         DeviceCommands.DEVICE_COMMANDS,
+        ClipCommands.CLIP_COMMANDS,
+        ArrangementCommands.ARRANGEMENT_COMMANDS,
+        ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
+        EnvelopeCommands.ENVELOPE_COMMANDS,
     )

@@ -338,3 +338,63 @@ TEST_F (LiveEndToEnd, AnEffectLoadedFromTheBrowserIsSetByWhatItsDisplayReads)
     EXPECT_EQ (frequency["display"].toString(), "1.20 kHz");
     EXPECT_EQ ((double) frequency["value"], (double) set["result"]["value"]);
 }
+
+TEST_F (LiveEndToEnd, AClipOfFiveHundredNotesIsReadBackAsWritten)
+{
+    juce::Array<juce::var> notes;
+    for (int i = 0; i < 500; ++i)
+    {
+        notes.add (O::options ({ { "pitch", 36 + (i * 7) % 60 },
+                                 { "start", i * 0.125 },
+                                 { "duration", 0.0625 + (i % 5) * 0.25 },
+                                 { "velocity", 20 + i % 100 },
+                                 { "mute", i % 11 == 0 } }));
+    }
+    const int stepsBefore = undoSteps();
+    const auto written = call (command ("create_midi_clip", O::options ({ { "track_index", 3 }, { "length", 64.0 }, { "name", "Five hundred" }, { "notes", notes } })));
+    ASSERT_TRUE ((bool) written["ok"]) << written["error"].toString();
+    EXPECT_EQ (keysOf (written["result"]), "track,clip_index,clip,length,track_epoch");
+    EXPECT_EQ (undoSteps(), stepsBefore + 1);
+
+    const auto read = call (command ("get_clip_notes", O::options ({ { "track_index", 3 } })));
+    ASSERT_TRUE ((bool) read["ok"]) << read["error"].toString();
+    EXPECT_EQ (read["result"]["clip"].toString(), "Five hundred");
+    const auto* back = read["result"]["notes"].getArray();
+    ASSERT_NE (back, nullptr);
+    ASSERT_EQ (back->size(), 500);
+    for (int i = 0; i < 500; ++i)
+    {
+        const auto& sent = notes.getReference (i);
+        const auto& got = back->getReference (i);
+        EXPECT_EQ ((int) got["pitch"], (int) sent["pitch"]) << i;
+        EXPECT_EQ ((double) got["start"], (double) sent["start"]) << i;
+        EXPECT_EQ ((double) got["duration"], (double) sent["duration"]) << i;
+        EXPECT_EQ ((int) got["velocity"], (int) sent["velocity"]) << i;
+        EXPECT_EQ ((bool) got["mute"], (bool) sent["mute"]) << i;
+    }
+}
+
+TEST_F (LiveEndToEnd, AnEnvelopeWrittenShowsInTheClipInfo)
+{
+    const auto clip = O::options ({ { "track_index", 2 }, { "clip_index", 0 } });
+    const auto before = call (command ("get_clip_info", clip));
+    ASSERT_TRUE ((bool) before["ok"]) << before["error"].toString();
+    EXPECT_FALSE ((bool) before["result"]["has_envelopes"]);
+
+    juce::Array<juce::var> points { O::options ({ { "time", 0.0 }, { "value", 200.0 } }),
+                                    O::options ({ { "time", 2.0 }, { "value", 8000.0 } }) };
+    const auto written = call (command ("set_clip_envelope", O::options ({ { "track_index", 2 }, { "clip_index", 0 }, { "device_index", 1 }, { "parameter", "1 Frequency A" }, { "display", true }, { "points", points } })));
+    ASSERT_TRUE ((bool) written["ok"]) << written["error"].toString();
+    EXPECT_EQ (written["result"]["via"].toString(), "clip");
+    EXPECT_EQ (written["result"]["device"].toString(), "EQ Eight");
+    EXPECT_EQ ((int) written["result"]["points"], 2);
+
+    const auto after = call (command ("get_clip_info", clip));
+    ASSERT_TRUE ((bool) after["ok"]) << after["error"].toString();
+    EXPECT_TRUE ((bool) after["result"]["has_envelopes"]);
+    EXPECT_EQ (after["result"]["name"].toString(), "Riff");
+
+    const auto cleared = call (command ("clear_envelopes", clip));
+    EXPECT_EQ (cleared["result"]["cleared"].toString(), "all");
+    EXPECT_FALSE ((bool) call (command ("get_clip_info", clip))["result"]["has_envelopes"]);
+}

@@ -7,8 +7,11 @@ tuning system; none when absent), scenes (a list of {name, tempo, signature},
 default 8 empty ones), tracks, returns, master.
 A track: name, kind ("midi", "audio" or "group"), color, mute, solo, arm,
 volume, pan, sends, crossfade ("A", "none", "B"), group (the name of a group
-listed before it), folded, frozen, devices, clips [{slot, name, length}],
-arrangement_clips [{start, length, name}], meters {left, right, level}.
+listed before it), folded, frozen, devices, clips [{slot, name, length, loop
+[start, end], notes}], arrangement_clips [{start, length, name, midi, notes}],
+meters {left, right, level}. A note: [pitch, start, duration, velocity].
+Also arrangement_envelopes_shown (false: Live shows a script no envelopes on
+arrangement clips) and can_capture_midi (false).
 A device: name, class_name, type ("instrument", "audio_effect",
 "midi_effect"), active, parameters, chains [{name, devices, mute, solo}]; or
 {"preset": a name of device_library.LIBRARY} for a device as Live loads it.
@@ -20,7 +23,7 @@ import device_library
 from Live.Browser import Browser
 from Live import _runtime
 from Live.Chain import Chain
-from Live.Clip import Clip
+from Live.Clip import Clip, MidiNote, MidiNoteSpecification
 from Live.Device import Device, DeviceType
 from Live.DeviceParameter import DeviceParameter
 from Live.MixerDevice import MixerDevice
@@ -78,13 +81,24 @@ def build_track(entry, kind, returns, scenes, groups):
     track._arm = bool(entry.get("arm", False))
     track._meters.update(entry.get("meters", {}))
     for clip in entry.get("clips", []):
-        made = Clip(clip.get("name", ""), clip.get("length", 4.0), midi=(kind == "midi"))
+        made = build_clip(clip, track, Clip(clip.get("name", ""), clip.get("length", 4.0),
+                                            midi=(kind == "midi")))
+        if "loop" in clip:
+            made._loop_start, made._loop_end = [float(x) for x in clip["loop"]]
         track._clip_slots[clip.get("slot", 0)]._clip = made
     for clip in entry.get("arrangement_clips", []):
-        track._arrangement_clips.append(
-            Clip(clip.get("name", ""), clip.get("length", 4.0), midi=clip.get("midi", kind == "midi"),
-                 start_time=clip.get("start", 0.0), arrangement=True, looping=False))
+        track._arrangement_clips.append(build_clip(clip, track, Clip(
+            clip.get("name", ""), clip.get("length", 4.0), midi=clip.get("midi", kind == "midi"),
+            start_time=clip.get("start", 0.0), arrangement=True, looping=False)))
     return track
+
+
+def build_clip(entry, track, clip):
+    clip._owner = track
+    clip._notes = [MidiNote(MidiNoteSpecification(int(n[0]), float(n[1]), float(n[2]),
+                                                  float(n[3]) if len(n) > 3 else 100.0))
+                   for n in entry.get("notes", [])]
+    return clip
 
 
 def build_song(fixture):
@@ -92,7 +106,8 @@ def build_song(fixture):
     it on the thread that plays Live's main thread."""
     _runtime.reset(version=parse_version(fixture.get("live_version", "12.1.10")),
                    pointers=fixture.get("pointers", True),
-                   note_extras=fixture.get("note_extras", True))
+                   note_extras=fixture.get("note_extras", True),
+                   arrangement_envelopes_shown=fixture.get("arrangement_envelopes_shown", False))
     scene_specs = fixture.get("scenes", [{} for _ in range(8)])
     scenes = [Scene(s.get("name", ""), tempo=s.get("tempo"), signature=s.get("signature"))
               for s in scene_specs]
@@ -117,6 +132,7 @@ def build_song(fixture):
     song._loop = bool(loop.get("on", song._loop))
     song._loop_start = float(loop.get("start", song._loop_start))
     song._loop_length = float(loop.get("length", song._loop_length))
+    song._can_capture_midi = bool(fixture.get("can_capture_midi", False))
     _runtime.document = song
     Live.Application._open(song, Browser(song, {"audio_effects": device_library.audio_effects_tree()}))
     return song

@@ -1,6 +1,7 @@
 #include "NativeFunctionTable.h"
 
 #include "AssistantSettingsFile.h"
+#include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
 #include "TessivaAudioProcessor.h"
 
@@ -68,7 +69,9 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
           { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
-    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner));
+    if (c->claudeCode != nullptr)
+        bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)

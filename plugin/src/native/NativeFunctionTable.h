@@ -7,12 +7,16 @@
 #include "CoreHandlers.h"
 #include "EditorSettings.h"
 #include "NativeFunction.h"
+#include "TrackMatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
+class ClaudeCode;
 class TessivaAudioProcessor;
 
 // The editor state the plug-in core's handlers read and change; the editor
@@ -28,6 +32,12 @@ struct NativeCoreContext
     native::TraceSink addTrace;
     // The editor: answers that come after it has gone are dropped.
     juce::Component& owner;
+    // The editor's find-my-track search, which its timer steps.
+    TrackMatch& trackMatch;
+    // The editor's Claude Code runner, made on first use, and where its
+    // events go; without them morvClaudeCode stays unavailable.
+    std::unique_ptr<ClaudeCode>* claudeCode = nullptr;
+    std::function<void (const juce::var&)> claudeCodeEvents {};
 };
 
 struct NativeFunctionEntry

@@ -33,13 +33,21 @@ export function resetJuceHelper() {
   helper = null;
 }
 
+// Calls a native function and answers its answer (null for none); a call
+// that fails throws, for the few callers that must say why.
+export async function invokeNative(name, argument) {
+  const library = await loadJuceHelper();
+  if (library === null || typeof library.getNativeFunction !== 'function') {
+    throw new Error("The plug-in's page library did not load.");
+  }
+  const call = library.getNativeFunction(name);
+  const answer = await (argument === undefined ? call() : call(argument));
+  return answer === undefined ? null : answer;
+}
+
 export async function callNative(name, argument) {
   try {
-    const library = await loadJuceHelper();
-    if (library === null || typeof library.getNativeFunction !== 'function') return null;
-    const call = library.getNativeFunction(name);
-    const answer = await (argument === undefined ? call() : call(argument));
-    return answer === undefined ? null : answer;
+    return await invokeNative(name, argument);
   } catch {
     return null;
   }

@@ -87,8 +87,9 @@ describe('inside the plug-in', () => {
     const bridge = await freshBridge();
     expect(await bridge.callNative('tessivaGetInfo')).toBeNull();
     expect(await bridge.fetchInfo()).toBeNull();
+    // The debug report keeps the failed call's reason for its note.
     const report = await bridge.saveDebugReport({});
-    expect(report).toEqual({ ok: false, dir: '', files: [], screenshot: false, error: '' });
+    expect(report).toEqual({ ok: false, dir: '', files: [], screenshot: false, error: 'backend gone' });
   });
 
   it('turns answers of the wrong shape into null or defaults', async () => {

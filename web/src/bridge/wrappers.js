@@ -1,6 +1,6 @@
 // Typed wrappers of the native functions the page shell uses. Each answers a
 // normalised record or null; none throws.
-import { callNative, isInsidePlugin } from './nativeBridge.js';
+import { callNative, invokeNative, isInsidePlugin } from './nativeBridge.js';
 import { normalisePeers } from './peers.js';
 import { isObject, list, str } from './read.js';
 import { sampleDebugReport } from '../preview/samples.js';
@@ -41,9 +41,10 @@ export function normaliseDebugReport(raw) {
 export async function saveDebugReport(page) {
   if (!isInsidePlugin()) return { ...sampleDebugReport, files: [...sampleDebugReport.files] };
   try {
-    return normaliseDebugReport(await callNative('tessivaDebug', { action: 'dump', page }));
+    return normaliseDebugReport(await invokeNative('tessivaDebug', { action: 'dump', page }));
   } catch (error) {
-    return { ok: false, dir: '', files: [], screenshot: false, error: String(error) };
+    // The note says why; a call that failed must not read as a silent "Could not save".
+    return { ok: false, dir: '', files: [], screenshot: false, error: error instanceof Error ? error.message : String(error) };
   }
 }
 

@@ -1,14 +1,15 @@
 import { useState } from 'react';
 import { ask } from './ask.js';
+import { useFreshResult } from './freshResult.js';
 import { LiveNote } from './LiveNote.jsx';
 import { installOutcome, installState } from './liveTexts.js';
 
 // Step 1. The folder follows the status until the user types in it; from then
 // on the user's text stays, whatever later answers say.
-export function InstallStep({ status, onInstall }) {
+export function InstallStep({ opening, status, onInstall }) {
   const [typed, setTyped] = useState(null);
   const [busy, setBusy] = useState(false);
-  const [result, setResult] = useState(null);
+  const [result, setResult] = useFreshResult(opening, status);
   const folder = typed ?? status?.scriptDir ?? '';
 
   const install = async () => {
@@ -18,7 +19,7 @@ export function InstallStep({ status, onInstall }) {
     // The default folder goes as the empty text, so the plug-in keeps using
     // its default rather than pinning today's path.
     const answer = await ask(onInstall, trimmed === (status?.defaultScriptDir ?? '') ? '' : trimmed);
-    setResult(installOutcome(answer));
+    setResult(installOutcome(answer), answer);
     setBusy(false);
   };
 

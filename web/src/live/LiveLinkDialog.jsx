@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { InstallStep } from './InstallStep.jsx';
 import { LiveStateLine } from './LiveStateLine.jsx';
 import { PortSettings } from './PortSettings.jsx';
@@ -6,8 +6,8 @@ import { SwitchOnStep } from './SwitchOnStep.jsx';
 import { TestStep } from './TestStep.jsx';
 
 // The Live link dialog: the three steps of setting up the link, find my
-// track, the set's tracks and the port. It stays mounted, so what the steps
-// found is still there when it opens again.
+// track, the set's tracks and the port. It stays mounted (the folder the user
+// typed stays), but what the steps found is dropped each time it opens.
 export function LiveLinkDialog({
   open, onClose, status, selfName, onRefresh, onInstall, onTest, onSetPort, onAdopt, onFindTrack, onName,
 }) {
@@ -15,13 +15,20 @@ export function LiveLinkDialog({
   const pressedOnBackdrop = useRef(false);
   // The latest hooks, for the effect that runs only when `open` changes.
   const latest = useRef({});
-  latest.current = { onClose, onRefresh, open };
+  latest.current = { onClose, open };
+  // Counts the openings, so results of an earlier one are never shown.
+  const [wasOpen, setWasOpen] = useState(open);
+  const [opening, setOpening] = useState(open ? 1 : 0);
+  if (open !== wasOpen) {
+    setWasOpen(open);
+    if (open) setOpening(opening + 1);
+  }
 
+  // No ping of its own: the page's polling pings at once when it opens.
   useEffect(() => {
     const element = dialog.current;
     if (open && !element.open) {
       element.showModal();
-      latest.current.onRefresh?.();
     } else if (!open && element.open) {
       element.close();
     }
@@ -70,9 +77,11 @@ export function LiveLinkDialog({
         </div>
         <LiveStateLine status={status} />
         <ol className="live__steps">
-          <InstallStep status={status} onInstall={onInstall} />
+          <InstallStep opening={opening} status={status} onInstall={onInstall} />
           <SwitchOnStep platform={status?.platform} />
           <TestStep
+            opening={opening}
+            status={status}
             selfName={selfName}
             onTest={onTest}
             onRefresh={onRefresh}

@@ -69,7 +69,7 @@ async function settle() {
 }
 
 describe('opening and closing', () => {
-  it('opens modally from the pill, says who it is and pings once on its own', async () => {
+  it('opens modally from the pill, says who it is and pings once per opening', async () => {
     render(<App />);
     await waitFor(() => expect(pill().textContent).toBe('Live 12.1.5'));
     expect(dialog().open).toBe(false);
@@ -82,8 +82,8 @@ describe('opening and closing', () => {
     expect(document.getElementById('live-title').textContent).toBe('Ableton Live link');
     expect(dialog().querySelector('.live__intro').textContent).toBe('Tessiva can read your Live set: track names, the devices on each track, '
       + 'meters and the transport. It talks to a small script that runs inside Live on this computer. Nothing leaves the machine.');
-    // The dialog's own ping, and the status and ping of the faster polling.
-    expect(sentLive().map((o) => o.action).sort()).toEqual(['ping', 'ping', 'status']);
+    // The faster polling's status and ping; the dialog sends none of its own.
+    expect(sentLive().map((o) => o.action).sort()).toEqual(['ping', 'status']);
   });
 
   it.each([
@@ -257,11 +257,15 @@ describe('testing the link', () => {
     expect(cells(head)).toEqual(['Track', 'Type', 'Devices', 'Name this instance']);
     expect(head.children[3].querySelector('.sr-only')).not.toBeNull();
     expect(rows()).toEqual([
-      ['DrumsTessiva', 'midi', 'Drum Rack, Tessiva', "I'm on this"],
-      ['Bassmuted', 'midi', 'Operator', "I'm on this"],
-      ['Vox', 'audio', 'none', "I'm on this"],
-      ['A Reverb', 'return', 'Hybrid Reverb', "I'm on this"],
-      ['Main', 'master', 'Limiter', "I'm on this"],
+      ['DrumsTessiva', 'MIDI', 'Drum Rack, Tessiva', "I'm on this"],
+      ['Bassmuted', 'MIDI', 'Operator', "I'm on this"],
+      ['Vox', 'Audio', 'none', "I'm on this"],
+      ['A Reverb', 'Return', 'Hybrid Reverb', "I'm on this"],
+      ['Main', 'Master', 'Limiter', "I'm on this"],
+    ]);
+    // Each button carries its track's name for a screen reader.
+    expect([...table.querySelectorAll('tbody button')].map((b) => b.getAttribute('aria-label'))).toEqual([
+      "I'm on this: Drums", "I'm on this: Bass", "I'm on this: Vox", "I'm on this: A Reverb", "I'm on this: Main",
     ]);
     expect(table.querySelector('.live__tag--dim').textContent).toBe('muted');
     expect(table.querySelector('.live__swatch').style.backgroundColor).toBe('#ff6b57');
@@ -271,13 +275,17 @@ describe('testing the link', () => {
     const view = await openDialog();
     await act(async () => fireEvent.click(view.getByRole('button', { name: 'Test the link' })));
     await waitFor(() => expect(dialog().querySelector('.live__tracks')).not.toBeNull());
-    const vox = [...dialog().querySelectorAll('.live__tracks tbody tr')][2];
-    await act(async () => fireEvent.click(within(vox).getByRole('button', { name: "I'm on this" })));
+    const vox = () => [...dialog().querySelectorAll('.live__tracks tbody tr')][2];
+    await act(async () => fireEvent.click(within(vox()).getByRole('button', { name: "I'm on this: Vox" })));
     await waitFor(() => expect(dialog().open).toBe(false));
     expect(scripted.callsOf('tessivaSetName').map((call) => call.params[0])).toEqual([{ name: 'Vox' }]);
 
+    // A new opening starts without the last test; a new test marks the track.
     await act(async () => fireEvent.click(pill()));
-    const me = within(vox).getByRole('button', { name: 'This is me' });
+    expect(dialog().querySelector('.live__tracks')).toBeNull();
+    await act(async () => fireEvent.click(view.getByRole('button', { name: 'Test the link' })));
+    await waitFor(() => expect(dialog().querySelector('.live__tracks')).not.toBeNull());
+    const me = within(vox()).getByRole('button', { name: 'This is me: Vox' });
     expect(me.disabled).toBe(true);
     expect(me.getAttribute('aria-pressed')).toBe('true');
     expect(dialog().querySelectorAll('.live__tracks button:not([disabled])')).toHaveLength(4);
@@ -324,7 +332,7 @@ describe('find my track', () => {
   const renames = () => scripted.callsOf('tessivaSetName').map((call) => call.params[0].name);
 
   it.each([
-    ['answers its placeholder', undefined, 'Find my track is not in this build yet.', 'error', []],
+    ['names the only track that carries it', undefined, 'This is Drums; named it.', 'ok', ['Drums']],
     ['names a confident match', findAnswers({ ok: true, best: 'Bass', confident: true, samples: 31, candidates: [
       { name: 'Bass', index: 1, score: 0.93 }, { name: 'Drums', index: 0, score: 0.2 }] }),
     'This is Bass; named it. Bass 0.93, Drums 0.20.', 'ok', ['Bass']],

@@ -3,6 +3,13 @@
 const CAPTION = 'Tracks in the set. A Tessiva tag marks tracks that have this plug-in. '
   + 'Pick the track this instance sits on to name it after the track.';
 
+// What the Type column says: Live's own words for the kinds of track.
+const TYPE_NAMES = { midi: 'MIDI', audio: 'Audio', group: 'Group', return: 'Return', master: 'Master' };
+function typeName(track) {
+  const type = track.kind === 'track' ? track.type ?? '' : track.kind;
+  return TYPE_NAMES[type] ?? type.charAt(0).toUpperCase() + type.slice(1);
+}
+
 export function LiveTrackTable({ tracks, selfName, onAdopt }) {
   // Instance names are trimmed wherever they are set or compared.
   const self = (selfName ?? '').trim();
@@ -32,12 +39,17 @@ export function LiveTrackTable({ tracks, selfName, onAdopt }) {
                     {track.devices.some((device) => device.tessiva) && <span className="live__tag">Tessiva</span>}
                   </span>
                 </td>
-                <td>{track.kind === 'track' ? track.type ?? '' : track.kind}</td>
+                <td>{typeName(track)}</td>
                 <td>{devices || 'none'}</td>
                 <td>
+                  {/* Named with the track, so a screen reader tells one row's button from the next. */}
                   {isSelf
-                    ? <button type="button" className="live__adopt" aria-pressed="true" disabled>This is me</button>
-                    : <button type="button" className="live__adopt" onClick={() => onAdopt?.(track.name)}>I'm on this</button>}
+                    ? <button type="button" className="live__adopt" aria-pressed="true" aria-label={`This is me: ${track.name}`} disabled>This is me</button>
+                    : (
+                      <button type="button" className="live__adopt" aria-label={`I'm on this: ${track.name}`} onClick={() => onAdopt?.(track.name)}>
+                        I'm on this
+                      </button>
+                    )}
                 </td>
               </tr>
             );

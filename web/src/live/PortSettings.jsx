@@ -42,6 +42,11 @@ export function PortSettings({ status, onSetPort, onRefresh }) {
           spellCheck={false}
           value={text}
           onChange={(event) => setText(portDigits(event.target.value))}
+          onKeyDown={(event) => {
+            if (event.key !== 'Enter') return;
+            event.preventDefault();
+            apply();
+          }}
         />
         <button type="button" className="key-button" onClick={apply}>Apply</button>
       </div>

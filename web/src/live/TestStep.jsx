@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { ask } from './ask.js';
 import { failedFindTrack } from './findTrack.js';
+import { useFreshResult } from './freshResult.js';
 import { LiveNote } from './LiveNote.jsx';
 import { failedLiveTest } from './liveTest.js';
 import { findText, NO_ANSWER, testText } from './liveTexts.js';
@@ -10,18 +11,20 @@ const FIND_HINT = 'Play the set. For a few seconds Tessiva compares its own leve
   + 'and names this instance after the closest match.';
 
 // Step 3: the connection test with the set's tracks, and find my track.
-export function TestStep({ selfName, onTest, onRefresh, onFindTrack, onName, onAdopt }) {
+export function TestStep({ opening, status, selfName, onTest, onRefresh, onFindTrack, onName, onAdopt }) {
   const [testing, setTesting] = useState(false);
-  const [test, setTest] = useState(null);
+  const [test, setTest] = useFreshResult(opening, status);
   const [finding, setFinding] = useState(false);
-  const [found, setFound] = useState(null);
+  const [found, setFound] = useFreshResult(opening, status);
 
   const runTest = async () => {
     setTesting(true);
     const result = (await ask(onTest)) ?? failedLiveTest(NO_ANSWER);
-    setTest(result);
+    // The ping after a test tells the state the result belongs to: a test
+    // that got through has just connected the link.
+    const refreshed = await ask(onRefresh);
+    setTest(result, refreshed);
     setTesting(false);
-    onRefresh?.();
   };
 
   const runFind = async () => {

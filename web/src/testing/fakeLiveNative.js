@@ -1,7 +1,8 @@
 // A stand-in for the plug-in's tessivaLive handler and its Live bridge, for
 // tests of the page: it keeps the bridge's state (one kept connection, port,
 // last error, script folder and installs) and answers each action with what
-// the native side answers, texts included. "Live" is a flag, a port and a set.
+// the native side answers, texts included. "Live" is a flag, a port and a set,
+// and the track this instance sits on (`ownTrack`), which find my track hears.
 //
 // The function is self-contained so that browser tests can hand its source
 // to the page as it is.
@@ -32,6 +33,7 @@ export function createFakeLiveNative(options = {}) {
     scriptVersion: options.scriptVersion ?? BUNDLED,
     set: options.set ?? defaultSet,
     session: { tempo: 124, signature_numerator: 4, signature_denominator: 4, is_playing: true },
+    ownTrack: options.ownTrack ?? '',
     // Command type -> {error, drops}: how Live or the bridge fails that command.
     failures: {},
     epoch: 0, // a restarted Live knows nothing of an old connection
@@ -114,6 +116,28 @@ export function createFakeLiveNative(options = {}) {
     return { ok: true, rttMs: hello.rttMs, error: '', hello: hello.value, session: session.value, tracks: tracks.value };
   }
 
+  // The plug-in's listening, in short: the candidates are the tracks and the
+  // master that carry Tessiva; the one this instance sits on moves with it.
+  function findTrack() {
+    const tracks = send('get_tracks');
+    if (!tracks.ok) return { ok: false, error: tracks.error };
+    const carries = (t) => (t?.devices ?? []).some((d) => d.tessiva);
+    const found = [...(tracks.value.tracks ?? []), tracks.value.master].filter(carries);
+    if (found.length === 0) return { ok: false, error: 'No track in Live has Tessiva on it yet.' };
+    if (found.length === 1) {
+      return { ok: true, best: found[0].name, confident: true, samples: 0, candidates: [{ name: found[0].name, score: 1 }] };
+    }
+    if (!live.session.is_playing) {
+      return { ok: false, error: "Nothing is playing through this instance. Start Live's transport and try again." };
+    }
+    const candidates = found.map((t) => ({ name: t.name, index: t.index, score: t.name === live.ownTrack ? 0.93 : 0.12 }))
+      .sort((a, b) => b.score - a.score);
+    const [best, second] = candidates;
+    return {
+      ok: true, best: best.name, confident: best.score >= 0.5 && best.score - second.score >= 0.15, samples: 40, candidates,
+    };
+  }
+
   function install(opts) {
     if ('dir' in opts) bridge.scriptDir = String(opts.dir ?? '').trim();
     const folder = folderInUse();
@@ -140,8 +164,7 @@ export function createFakeLiveNative(options = {}) {
       case 'install': return install(o);
       case 'setPort': return setPort(o);
       case 'test': return test();
-      // Until the plug-in can listen for its track, the native side says so.
-      case 'findTrack': return { ok: false, error: 'Find my track is not in this build yet.' };
+      case 'findTrack': return findTrack();
       case 'command': return resultToVar(send(String(o.type ?? '')));
       default: return `Unknown action: ${action}`;
     }

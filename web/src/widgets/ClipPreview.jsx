@@ -106,7 +106,7 @@ function PadColumn({ rows, lanes, used, rowPixels, register }) {
         const className = `clip__pad${dark ? ' clip__pad--dark' : ''}${pitch !== null && used.has(pitch) ? ' is-used' : ''}`;
         return (
           <div key={pitch ?? `empty-${index}`} ref={pitch === null ? undefined : register(pitch)} className={className} title={name || undefined}>
-            {rowPixels >= 10 && name}
+            {rowPixels >= 10 && <span className="clip__pad-name">{name}</span>}
           </div>
         );
       })}
@@ -142,16 +142,52 @@ export function ClipPreview({
 
   const showKeys = keys && !padColumn;
   const showPads = padColumn && lanes != null;
+  const showLanes = lanes != null && !padColumn;
   const percent = (beat) => (beatToX(beat, length) / ROLL_WIDTH) * 100;
+  const ruler = rulerItems({ length, beatsPerBar, segments, marks, chordLane });
+  const spans = ruler.filter((item) => item.kind === 'segment');
+  const ticks = (items) => items.map((item, i) => (
+    <span
+      key={i}
+      className={`clip__tick clip__tick--${item.kind}`}
+      style={{ left: `${item.left}%`, ...(item.width === undefined ? {} : { width: `${item.width}%` }) }}
+    >
+      {item.text}
+    </span>
+  ));
 
+  // Ruler, segment labels and chord lane sit above the roll and the lane
+  // labels and note names beside it, so none of them covers a note.
   return (
     <figure className="clip" aria-label={label}>
-      <div className="clip__ruler" aria-hidden="true">
-        {rulerItems({ length, beatsPerBar, segments, marks, chordLane }).map((item, i) => (
-          <span key={i} className={`clip__tick clip__tick--${item.kind}`} style={{ left: `${item.left}%` }}>{item.text}</span>
-        ))}
-      </div>
+      <div className="clip__ruler" aria-hidden="true">{ticks(ruler.filter((item) => item.kind !== 'segment'))}</div>
+      {spans.length > 0 && <div className="clip__ruler clip__ruler--segments" aria-hidden="true">{ticks(spans)}</div>}
+      {chordLane && segments.length > 0 && (
+        <div className="clip__chords">
+          {segments.map((segment, i) => (
+            <button
+              key={i}
+              ref={(element) => { chordRefs.current[i] = element; }}
+              type="button"
+              className="clip__chord"
+              style={{ left: `${percent(segment.start)}%`, width: `${percent(segment.length)}%` }}
+              title={onSegment ? `Hear ${segment.label}` : segment.label}
+              disabled={!onSegment}
+              onClick={onSegment ? () => onSegment(i) : undefined}
+            >
+              {segment.label}
+            </button>
+          ))}
+        </div>
+      )}
       <div className="clip__body">
+        {showLanes && (
+          <div className="clip__lanes" aria-hidden="true">
+            {laneLabels(rows, lanes, measuredHeight).map((lane) => (
+              <span key={lane.pitch} className="clip__lane" style={{ top: `${lane.y}px` }}>{lane.name}</span>
+            ))}
+          </div>
+        )}
         {showKeys && <KeysColumn rows={rows} used={used} rowPixels={rowPixels} register={register} />}
         {showPads && <PadColumn rows={rows} lanes={lanes} used={used} rowPixels={rowPixels} register={register} />}
         <div ref={rollRef} className="clip__roll">
@@ -186,39 +222,18 @@ export function ClipPreview({
               </rect>
             ))}
           </svg>
-          {lanes != null && !padColumn && laneLabels(rows, lanes, measuredHeight).map((lane) => (
-            <span key={lane.pitch} className="clip__lane" style={{ top: `${lane.y}px` }}>{lane.name}</span>
-          ))}
-          {names && (
-            <>
-              <span className="clip__name clip__name--hi">{noteName(range.hi)}</span>
-              <span className="clip__name clip__name--lo">{noteName(range.lo)}</span>
-            </>
-          )}
-          {chordLane && segments.length > 0 && (
-            <div className="clip__chords">
-              {segments.map((segment, i) => (
-                <button
-                  key={i}
-                  ref={(element) => { chordRefs.current[i] = element; }}
-                  type="button"
-                  className="clip__chord"
-                  style={{ left: `${percent(segment.start)}%`, width: `${percent(segment.length)}%` }}
-                  title={onSegment ? `Hear ${segment.label}` : segment.label}
-                  disabled={!onSegment}
-                  onClick={onSegment ? () => onSegment(i) : undefined}
-                >
-                  {segment.label}
-                </button>
-              ))}
-            </div>
-          )}
           {playhead && (
             <div ref={headRef} className="clip__head" aria-hidden="true">
               <span className="clip__head-line" />
             </div>
           )}
         </div>
+        {names && (
+          <div className="clip__names" aria-hidden="true">
+            <span className="clip__name clip__name--hi">{noteName(range.hi)}</span>
+            <span className="clip__name clip__name--lo">{noteName(range.lo)}</span>
+          </div>
+        )}
       </div>
     </figure>
   );

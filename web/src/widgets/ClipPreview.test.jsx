@@ -124,7 +124,7 @@ describe('ClipPreview', () => {
     const { container, rerender } = render(
       <ClipPreview notes={notes} length={4} keys segments={segments} chordLane playhead={playhead} />,
     );
-    expect([...container.querySelectorAll('.is-playing')].map((e) => e.title || e.textContent)).toEqual(['D3', 'D']);
+    expect([...container.querySelectorAll('.is-playing')].map((e) => e.title || e.textContent).sort()).toEqual(['D', 'D3']);
     expect(container.querySelector('.clip__head').style.transform).toBe('translateX(75%)');
     expect(frames).toHaveBeenCalled();
     rerender(<ClipPreview notes={notes} length={4} keys segments={segments} chordLane />);

@@ -91,7 +91,9 @@ export function noteBars(notes, rows, { length, height, padColumn = false, lanes
   });
 }
 
-// Ruler texts as positions in percent of the width.
+// Ruler texts as positions in percent of the width. Segment labels go on a
+// line of their own under the bar numbers, each no wider than its segment,
+// so neither the numbers nor the next label are drawn over.
 export function rulerItems({ length, beatsPerBar, segments = [], marks = [], chordLane = false }) {
   const items = [];
   const bars = barCount(length, beatsPerBar);
@@ -102,7 +104,12 @@ export function rulerItems({ length, beatsPerBar, segments = [], marks = [], cho
   }
   if (!chordLane) {
     for (const segment of segments) {
-      items.push({ kind: 'segment', text: segment.label, left: (beatToX(segment.start, length) / ROLL_WIDTH) * 100 });
+      items.push({
+        kind: 'segment',
+        text: segment.label,
+        left: (beatToX(segment.start, length) / ROLL_WIDTH) * 100,
+        width: (beatToX(segment.length, length) / ROLL_WIDTH) * 100,
+      });
     }
   }
   for (const mark of marks) {

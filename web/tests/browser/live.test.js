@@ -1,9 +1,8 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { createFakeLiveNative } from '../../src/testing/fakeLiveNative.js';
-import { installScriptedBackend } from '../../src/testing/scriptedBackend.js';
 import { launchChromium } from './chromium.js';
+import { loadWithPlugin } from './pluginPage.js';
 import { watchProblems } from './problems.js';
 import { startServer } from './server.js';
 
@@ -42,28 +41,7 @@ afterEach(async () => {
   expect(problems).toEqual([]);
 });
 
-// Loads the page with the plug-in's side scripted before any page script
-// runs; `clock` hands the page's timers to the test.
-async function load(options = {}, { clock = false } = {}) {
-  await page.addInitScript({
-    content: `
-      window.fakeLive = (${createFakeLiveNative.toString()})(${JSON.stringify(options)});
-      window.selfName = 'Tessiva';
-      const peers = () => ({ self: { id: 1, name: window.selfName, colour: '#F2D24F' }, peers: [], refPeer: '' });
-      window.scripted = (${installScriptedBackend.toString()})({
-        tessivaLive: (o) => window.fakeLive.handle(o),
-        tessivaGetPeers: peers,
-        tessivaSetName: ({ name }) => { window.selfName = String(name).trim(); return peers(); },
-        tessivaGetInfo: () => ({ version: '0.12.0', format: 'Standalone', host: '' }),
-        tessivaDebug: () => true,
-      }, { tessivaVersion: ['0.12.0'] });
-    `,
-  });
-  if (clock) await page.clock.install();
-  await page.goto(server.url);
-  await page.locator('.app').waitFor();
-  await page.evaluate(() => window.localStorage.clear());
-}
+const load = (options, how) => loadWithPlugin(page, server.url, options, how);
 
 const pill = () => page.locator('.live-pill');
 const dialog = () => page.locator('dialog.live');
@@ -197,11 +175,11 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await expect.poll(() => besideOf('Test the link').textContent()).toBe('Live 12.1.5 answered in 3 ms. 124.0 BPM, 4/4, 3 tracks, playing.');
     const rows = dialog().locator('.live__tracks tbody tr');
     expect(await rows.evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)))).toEqual([
-      ['DrumsTessiva', 'midi', 'Drum Rack, Tessiva', "I'm on this"],
-      ['Bassmuted', 'midi', 'Operator', "I'm on this"],
-      ['Vox', 'audio', 'none', "I'm on this"],
-      ['A Reverb', 'return', 'Hybrid Reverb', "I'm on this"],
-      ['Main', 'master', 'Limiter', "I'm on this"],
+      ['DrumsTessiva', 'MIDI', 'Drum Rack, Tessiva', "I'm on this"],
+      ['Bassmuted', 'MIDI', 'Operator', "I'm on this"],
+      ['Vox', 'Audio', 'none', "I'm on this"],
+      ['A Reverb', 'Return', 'Hybrid Reverb', "I'm on this"],
+      ['Main', 'Master', 'Limiter', "I'm on this"],
     ]);
     expect(await rows.first().locator('.live__swatch').evaluate((e) => getComputedStyle(e).backgroundColor)).toBe('rgb(255, 107, 87)');
     // The header stays put while the table scrolls inside the dialog.
@@ -212,6 +190,7 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await expect.poll(isOpen).toBe(false);
     expect(await page.evaluate(() => window.scripted.callsOf('tessivaSetName').map((call) => call.params[0]))).toEqual([{ name: 'Bass' }]);
     await openDialog();
+    await button('Test the link').click();
     const me = rows.nth(1).getByRole('button', { name: 'This is me' });
     expect(await me.isDisabled()).toBe(true);
     expect(await me.getAttribute('aria-pressed')).toBe('true');
@@ -240,13 +219,13 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await saveDialog(`test-failed-${name}`);
   });
 
-  it('answers find my track with the plug-in\'s placeholder and renames nothing', async () => {
+  it('finds the only track that carries Tessiva and names the instance after it', async () => {
     await load({ installed: INSTALLED });
     await openDialog();
     await button('Find my track').click();
-    await expect.poll(() => besideOf('Find my track').textContent()).toBe('Find my track is not in this build yet.');
-    expect(await besideOf('Find my track').getAttribute('class')).toBe('live__note live__note--error');
-    expect(await page.evaluate(() => window.scripted.callsOf('tessivaSetName').length)).toBe(0);
+    await expect.poll(() => besideOf('Find my track').textContent()).toBe('This is Drums; named it.');
+    expect(await besideOf('Find my track').getAttribute('class')).toBe('live__note live__note--ok');
+    expect(await page.evaluate(() => window.scripted.callsOf('tessivaSetName').map((call) => call.params[0].name))).toEqual(['Drums']);
     await saveDialog('find-my-track');
   });
 

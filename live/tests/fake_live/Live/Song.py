@@ -27,6 +27,13 @@ class RecordingQuantization(object):
     rec_q_sixtenth_triplet = 6
     rec_q_sixtenth_sixtenth_triplet = 7
     rec_q_thirtysecond = 8
+    values = {number: number for number in range(9)}  # Live's enumerations map number to member
+
+
+class CaptureDestination(object):
+    auto = 0
+    session = 1
+    arrangement = 2
 
 
 def _tempo(value):
@@ -102,6 +109,8 @@ class Song(LiveObject):
         self._history = []
         self._redo = []
         self._created = 0
+        self._can_capture_midi = False
+        self._captured = []  # the destinations Capture MIDI was asked for
 
     tempo = settable("tempo", _tempo)
     signature_numerator = settable("signature_numerator", _runtime.as_int)
@@ -321,6 +330,29 @@ class Song(LiveObject):
         self._change_list("_return_tracks", self._return_tracks + [track], "create return")
         return track
 
+    @property
+    def can_capture_midi(self):
+        return self._can_capture_midi
+
+    def capture_midi(self, Destination=0):
+        destination = _runtime.as_int(Destination)
+        if destination not in (0, 1, 2):
+            raise ValueError("Invalid capture destination")
+        if not self._can_capture_midi:
+            raise RuntimeError("Nothing to capture")
+        self._captured.append(destination)
+        _runtime.changed("capture MIDI", lambda: None, lambda: None)
+
+    def delete_scene(self, index):
+        index = _runtime.as_int(index)
+        if not 0 <= index < len(self._scenes):
+            raise RuntimeError("Scene index out of range")
+        if len(self._scenes) == 1:
+            raise RuntimeError("Cannot delete the last scene")
+        self._change_slots(lambda slots, track: slots[:index] + slots[index + 1:])
+        self._change_list("_scenes", self._scenes[:index] + self._scenes[index + 1:],
+                          "delete scene")
+
     def create_scene(self, index):
         index = _runtime.as_int(index)
         if index == -1:
@@ -329,11 +361,22 @@ class Song(LiveObject):
             raise LimitationError("Index out of range")
         scene = Scene()
         scene._song = self
-        for track in self._tracks:
-            track._clip_slots.insert(index, ClipSlot(track))
+        self._change_slots(lambda slots, track: slots[:index] + [ClipSlot(track)] + slots[index:])
         self._change_list("_scenes", self._scenes[:index] + [scene] + self._scenes[index:],
                           "create scene")
         return scene
+
+    def _change_slots(self, change):
+        """Every track's slots changed alike, as one entry of the journal."""
+        before = {track: list(track._clip_slots) for track in self._tracks}
+        after = {track: change(slots, track) for track, slots in before.items()}
+
+        def put(state):
+            for track, slots in state.items():
+                object.__setattr__(track, "_clip_slots", list(slots))
+
+        put(after)
+        _runtime.changed("scene slots", lambda: put(before), lambda: put(after))
 
 
 def _inside(track, group):

@@ -165,3 +165,100 @@ class Track(DeviceChainOwner, LiveObject):
     view = readonly("view")
 
     duplicate_device = _runtime.method_since((12, 3, 0), "duplicate_device")
+
+    # Clips. Arrangement clips on a lane never overlap: a clip placed on the
+    # lane removes the clips it covers and cuts those it partly covers.
+    _LAST_START = 1576800.0
+
+    def _owns_parameter(self, parameter):
+        found = list(self._mixer_device._all())
+        devices = list(self._devices)
+        while devices:
+            device = devices.pop()
+            found.extend(device._parameters)
+            if device._can_have_chains:
+                for chain in device._chains:
+                    devices.extend(chain._devices)
+        return any(parameter is p for p in found)
+
+    def _set_arrangement(self, after, text):
+        before = list(self._arrangement_clips)
+
+        def show(shown, hidden):
+            object.__setattr__(self, "_arrangement_clips", list(shown))
+            for clip in hidden:
+                if all(clip is not c for c in shown):
+                    clip._delete()
+            for clip in shown:
+                clip._restore()
+
+        show(after, before)
+        _runtime.changed(text, lambda: show(before, after), lambda: show(after, before))
+
+    def _placed(self, clip, start):
+        """The lane with clip placed at start: covered clips gone, partly
+        covered ones cut (as new clips) to what lies outside it."""
+        end = start + clip._span
+        lane = []
+        for other in self._arrangement_clips:
+            o_start, o_end = other._start_time, other._start_time + other._span
+            if o_end <= start or o_start >= end:
+                lane.append(other)
+                continue
+            if o_start < start:
+                lane.append(other._copy(True, o_start, start - o_start))
+            if o_end > end:
+                piece = other._copy(True, end, o_end - end)
+                shift = end - o_start
+                object.__setattr__(piece, "_start_marker", other._start_marker + shift)
+                if not other._looping:
+                    object.__setattr__(piece, "_loop_start", other._loop_start + shift)
+                object.__setattr__(piece, "_notes", [
+                    n for n in piece._notes if n._start_time >= piece._start_marker])
+                lane.append(piece)
+        object.__setattr__(clip, "_owner", self)
+        lane.append(clip)
+        return lane
+
+    def _check_clip_time(self, start):
+        if self._kind != "midi" and self._kind != "audio":
+            raise RuntimeError("Clips can only be placed on MIDI or audio tracks")
+        if self._is_frozen:
+            raise RuntimeError("Cannot create clips on a frozen track")
+        if not 0.0 <= start <= self._LAST_START:
+            raise RuntimeError("Time out of range")
+
+    def _create_midi_clip(self, start_time, length):
+        start_time = _runtime.as_float(start_time)
+        length = _runtime.as_float(length)
+        if self._kind != "midi":
+            raise RuntimeError("Can only create MIDI clips on MIDI tracks")
+        self._check_clip_time(start_time)
+        if length <= 0.0:
+            raise RuntimeError("Invalid clip length")
+        from .Clip import Clip
+        clip = Clip(length=length, midi=True, start_time=start_time, arrangement=True,
+                    looping=False)
+        self._set_arrangement(self._placed(clip, start_time), "create arrangement clip")
+        return clip if _runtime.settings.at_least((12, 2, 0)) else None
+
+    create_midi_clip = _runtime.member_since((12, 1, 10), property(
+        lambda self: self._create_midi_clip))
+
+    def delete_clip(self, clip):
+        if all(clip is not c for c in self._arrangement_clips):
+            raise RuntimeError("The clip does not belong to this track")
+        self._set_arrangement([c for c in self._arrangement_clips if c is not clip],
+                              "delete arrangement clip")
+
+    def duplicate_clip_to_arrangement(self, clip, destination_time):
+        from .Clip import Clip
+        if not isinstance(clip, Clip):
+            raise TypeError("Python argument types did not match C++ signature: expected Clip")
+        destination_time = _runtime.as_float(destination_time)
+        if clip._is_midi_clip != (self._kind == "midi"):
+            raise RuntimeError("Cannot duplicate between audio and MIDI tracks")
+        self._check_clip_time(destination_time)
+        copy = clip._copy(True, destination_time, clip.length)
+        self._set_arrangement(self._placed(copy, destination_time), "duplicate to arrangement")
+        return copy

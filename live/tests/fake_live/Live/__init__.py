@@ -4,5 +4,5 @@ without Live. It follows Live's documented API; the host program
 
 from . import _runtime  # noqa: F401
 from . import Application, Base, Chain, Clip, ClipSlot, Device, DeviceParameter  # noqa: F401
-from . import MixerDevice, Scene, Song, Track, TuningSystem  # noqa: F401
+from . import Envelope, Groove, MixerDevice, Scene, Song, Track, TuningSystem  # noqa: F401
 from . import Browser, CompressorDevice, PluginDevice, RackDevice, SimplerDevice  # noqa: F401

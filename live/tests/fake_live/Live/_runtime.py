@@ -18,6 +18,9 @@ class Settings(object):
         self.version = (12, 1, 10)
         self.pointers = True           # objects expose _live_ptr
         self.note_extras = True        # MidiNoteSpecification takes probability and friends
+        # Live shows a script no envelopes on arrangement clips; a fixture may
+        # show them to test what the script does when a Live does.
+        self.arrangement_envelopes_shown = False
 
     def at_least(self, version):
         return self.version >= tuple(version)
@@ -30,6 +33,7 @@ _violations = []
 _violations_lock = threading.Lock()
 _pointers = itertools.count(0x7F3A10000000, 0x40)
 document = None  # the open set's Song, which keeps the undo journal
+calls = 0  # every use of Live's objects on the main thread: what a command costs Live
 
 
 def set_main_thread():
@@ -43,12 +47,15 @@ def clear_main_thread():
     _main_ident = None
 
 
-def reset(version=(12, 1, 10), pointers=True, note_extras=True):
+def reset(version=(12, 1, 10), pointers=True, note_extras=True,
+          arrangement_envelopes_shown=False):
     """A fresh Live: called by the host before it builds a set."""
-    global document
+    global document, calls
     settings.version = tuple(version)
     settings.pointers = pointers
     settings.note_extras = note_extras
+    settings.arrangement_envelopes_shown = arrangement_envelopes_shown
+    calls = 0
     document = None
     with _violations_lock:
         del _violations[:]
@@ -59,13 +66,10 @@ def violations():
         return list(_violations)
 
 
-# Every use of a Live member, counted, for benchmarks that count Live calls.
-live_calls = [0]
-
-
 def check_thread(obj, member):
-    live_calls[0] += 1
+    global calls
     if _main_ident is None or threading.get_ident() == _main_ident:
+        calls += 1
         return
     stack = "".join(traceback.format_stack(limit=8)[:-2])
     with _violations_lock:
