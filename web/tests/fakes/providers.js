@@ -7,8 +7,8 @@
 import http from 'node:http';
 
 // The keys the fakes take; any other is refused as the services refuse it.
-export const ANTHROPIC_KEY = 'sk-ant-fake-key';
-export const OPENAI_KEY = 'sk-fake-openai-key';
+export const ANTHROPIC_KEY = 'sk-ant-api03-fake-key-for-tests'; // as long as real keys: the settings form lists models from 20 characters
+export const OPENAI_KEY = 'sk-proj-fake-openai-key-for-tests';
 
 const EXPOSED = 'request-id, x-request-id, retry-after, retry-after-ms, x-should-retry';
 
