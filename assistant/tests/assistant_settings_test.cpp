@@ -267,8 +267,10 @@ TEST_F (AssistantSettings, TheSecretServiceKeepsTheMasterKeyWhereOneAnswers)
     ::setenv ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
 
     juce::ChildProcess keyringProcess;
-    const auto command = "echo -n tessiva-test | exec /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS='"
-                         + address + "' " + keyring.getFullPathName() + " --foreground --unlock --components=secrets";
+    // exec with the password from a here-document, so the child is the
+    // daemon itself (a pipe would leave it behind when the child is ended)
+    const auto command = "exec /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS='" + address + "' "
+                         + keyring.getFullPathName() + " --foreground --unlock --components=secrets <<'END'\ntessiva-test\nEND\n";
     ASSERT_TRUE (keyringProcess.start (juce::StringArray { "/bin/sh", "-c", command }));
     auto endDaemons = [&]
     {
