@@ -29,6 +29,9 @@ SOURCES = (
     "arrangement.py",
     "clip_settings.py",
     "envelopes.py",
+    "browser.py",
+    "views.py",
+    "locators.py",
     "surface.py",
 )
 

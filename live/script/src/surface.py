@@ -5,7 +5,7 @@
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
-                  ControlSurface):
+                  BrowserCommands, ViewCommands, LocatorCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -15,4 +15,7 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         ArrangementCommands.ARRANGEMENT_COMMANDS,
         ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
         EnvelopeCommands.ENVELOPE_COMMANDS,
+        BrowserCommands.BROWSER_COMMANDS,
+        ViewCommands.VIEW_COMMANDS,
+        LocatorCommands.LOCATOR_COMMANDS,
     )
