@@ -32,6 +32,10 @@ SOURCES = (
     "browser.py",
     "views.py",
     "locators.py",
+    "set_editing.py",
+    "track_io.py",
+    "song_settings.py",
+    "probe.py",
     "surface.py",
 )
 

@@ -8,6 +8,7 @@ from .ClipSlot import ClipSlot
 from .Scene import Scene
 from .Track import Track
 from ._song_cues import CuePoint, SongCues  # noqa: F401 (Live.Song.CuePoint)
+from ._song_editing import SongEditing
 
 
 class Quantization(object):
@@ -86,7 +87,7 @@ class View(LiveObject):
         raise RuntimeError("The clip slot is not in the set")
 
 
-class Song(SongCues, LiveObject):
+class Song(SongCues, SongEditing, LiveObject):
     def __init__(self, tracks=(), returns=(), master=None, scenes=(), tempo=120.0,
                  signature=(4, 4), tuning=None):
         LiveObject.__init__(self)
