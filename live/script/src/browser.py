@@ -124,14 +124,14 @@ class BrowserCommands(object):
         found = []
 
         def visit(child, parent_path):
+            # The name first: only a match costs Live the further reads.
             name = str(child.name)
             path = "%s/%s" % (parent_path, name)
-            if _prop(child, "is_loadable", False):
-                lowered = name.lower()
-                if all(word in lowered for word in words):
-                    found.append(_browser_item_record(child, path))
-                    if len(found) >= limit:
-                        return None
+            lowered = name.lower()
+            if all(word in lowered for word in words) and _prop(child, "is_loadable", False):
+                found.append(_browser_item_record(child, path))
+                if len(found) >= limit:
+                    return None
             return path
 
         walked_all = _breadth_first(roots, BROWSER_SEARCH_LIMIT, visit)
