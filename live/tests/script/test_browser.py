@@ -23,14 +23,14 @@ def names(result):
 
 
 def walk_order(browser, roots):
-    """(path, uri) of every item below roots, oldest first, as Live's tree holds them."""
+    """(path, uri, loadable) of every item below roots, oldest first, as Live's tree holds them."""
     pending = [(key, getattr(browser, key)) for key in roots]
     order = []
     while pending:
         path, item = pending.pop(0)
         for child in item._children:
             child_path = "%s/%s" % (path, child._name)
-            order.append((child_path, child._uri))
+            order.append((child_path, child._uri, child._is_loadable))
             pending.append((child_path, child))
     return order
 
@@ -111,6 +111,15 @@ class LargeBrowserTest(CommandTestCase):
     def order(self):
         return self.on_main(lambda: walk_order(Live.Application.get_application().browser,
                                                self.module.BROWSER_ROOTS))
+
+    def test_breadth_first(self):
+        order = self.order()
+        found = self.result("search_browser", query="preset 0", limit=150)
+        expected = [path for path, _, loadable in order
+                    if loadable and "preset 0" in path.rsplit("/", 1)[1].lower()][:150]
+        self.assertEqual(expected, [i["path"] for i in found["items"]])
+        self.assertEqual("instruments/Instruments Pack 02/Instruments Preset 01050", expected[-1])
+        self.assertTrue(found["complete"])
 
     def test_search_walks_at_most_its_limit(self):
         order = self.order()
