@@ -44,7 +44,7 @@ def _positive_limit(params, default):
 
 
 def _browser_at(browser, path):
-    """(walked path, item) for a path of names below a root key; (u"", None)
+    """(walked path, item) for a path of names below a root key; ("", None)
     for the roots themselves."""
     parts = [p for p in str(path).replace("\\", "/").split("/") if p.strip()]
     if not parts:
