@@ -178,7 +178,8 @@ class BrowserCommands(object):
         if item is None and uri:
             item = self._find_by_uri(uri)
         if item is None:
-            raise LookupError("Nothing in Live's browser at %s" % (path or uri or "(no path or uri)"))
+            raise LookupError("Nothing in Live's browser at %s"
+                              % (path or uri or "(no path or uri)"))
         if not _prop(item, "is_loadable", False):
             raise ValueError("%s is a folder; browse into it and pick an item" % item.name)
         unfolded = _unfold_to(track)

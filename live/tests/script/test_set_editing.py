@@ -145,5 +145,16 @@ class SceneTest(SetEditingTestCase):
                                             signature_denominator=8)["signature"])
 
 
+class OlderLiveTest(SetEditingTestCase):
+    FIXTURE = dict(SET, live_version="11.0.0")
+
+    def test_scenes_without_their_own_signature(self):
+        self.refused("set_scene", "This Live gives scenes no time signature a script can set "
+                     "(Live 12+)", name="Build", signature_numerator=3)
+        self.assertEqual({"index": 0, "name": "Build", "tempo": -1.0, "tempo_enabled": False},
+                         self.writes("set_scene", name="Build"))
+        self.assertIs(False, self.result("probe")["scene_signatures"])
+
+
 if __name__ == "__main__":
     unittest.main()
