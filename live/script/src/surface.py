@@ -5,7 +5,8 @@
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
-                  ControlSurface):
+                  BrowserCommands, ViewCommands, LocatorCommands, SetEditingCommands,
+                  TrackIoCommands, SongSettingsCommands, ProbeCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -15,4 +16,11 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         ArrangementCommands.ARRANGEMENT_COMMANDS,
         ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
         EnvelopeCommands.ENVELOPE_COMMANDS,
+        BrowserCommands.BROWSER_COMMANDS,
+        ViewCommands.VIEW_COMMANDS,
+        LocatorCommands.LOCATOR_COMMANDS,
+        SetEditingCommands.SET_EDITING_COMMANDS,
+        TrackIoCommands.TRACK_IO_COMMANDS,
+        SongSettingsCommands.SONG_SETTINGS_COMMANDS,
+        ProbeCommands.PROBE_COMMANDS,
     )

@@ -195,15 +195,23 @@ def member_since(version, prop):
     return property(get, put if prop.fset is not None else None)
 
 
+class _MethodSince(object):
+    """Missing on access, from an object or from its class alike, in Lives
+    older than version (Live's classes lack the method there too)."""
+
+    def __init__(self, version, name):
+        self.version = version
+        self.name = name
+
+    def __get__(self, obj, owner):
+        if not settings.at_least(self.version):
+            raise AttributeError("'%s' object has no attribute '%s'" % (owner.__name__, self.name))
+        return getattr(owner if obj is None else obj, "_" + self.name)
+
+
 def method_since(version, name):
     """A method that Lives older than version lack: missing on access."""
-
-    def get(self):
-        if not settings.at_least(version):
-            raise AttributeError("'%s' object has no attribute '%s'" % (type(self).__name__, name))
-        return getattr(self, "_" + name)
-
-    return property(get)
+    return _MethodSince(version, name)
 
 
 def changed(text, undo, redo):
