@@ -220,6 +220,30 @@ def changed(text, undo, redo):
         document._record_change(text, undo, redo)
 
 
+def copied(obj, memo):
+    """A deep copy of obj with new identities throughout, as Live's duplicates
+    are; what memo maps is shared (or dropped), not copied."""
+    import copy
+    made = copy.deepcopy(obj, memo)
+    stack, seen = [made], set(id(v) for v in memo.values() if v is not None)
+    while stack:
+        item = stack.pop()
+        if id(item) in seen:
+            continue
+        seen.add(id(item))
+        if isinstance(item, LiveObject):
+            object.__setattr__(item, "_ptr", new_pointer())
+            object.__setattr__(item, "_deleted", False)
+        for value in list(vars(item).values()):
+            if isinstance(value, LiveObject):
+                stack.append(value)
+            elif isinstance(value, (list, tuple)):
+                stack.extend(v for v in value if isinstance(v, LiveObject))
+            elif isinstance(value, dict):
+                stack.extend(v for v in value.values() if isinstance(v, LiveObject))
+    return made
+
+
 def change_list(owner, attr, after, text, adopt=None):
     """Replaces the list owner.<attr> as one undoable change: what leaves it
     is deleted (kept wrappers then equal None), what is in it lives again."""

@@ -3,7 +3,6 @@ recording, quantisation and Link settings, the groove pool, the song's own
 operations (remembered in song._actions for the tests), duplicating tracks
 and scenes and deleting returns."""
 
-import copy
 
 from . import _runtime
 from ._runtime import member_since, settable
@@ -29,24 +28,7 @@ def _recording_quantization(value):
 def copy_track(track, keep):
     """A new track equal to track, new identities throughout; the objects in
     keep (its group, the grooves) are shared, not copied."""
-    made = copy.deepcopy(track, {id(k): k for k in keep})
-    stack, seen = [made], set(id(k) for k in keep)
-    while stack:
-        obj = stack.pop()
-        if id(obj) in seen:
-            continue
-        seen.add(id(obj))
-        if isinstance(obj, _runtime.LiveObject):
-            object.__setattr__(obj, "_ptr", _runtime.new_pointer())
-            object.__setattr__(obj, "_deleted", False)
-        for value in list(vars(obj).values()):
-            if isinstance(value, _runtime.LiveObject):
-                stack.append(value)
-            elif isinstance(value, (list, tuple)):
-                stack.extend(v for v in value if isinstance(v, _runtime.LiveObject))
-            elif isinstance(value, dict):
-                stack.extend(v for v in value.values() if isinstance(v, _runtime.LiveObject))
-    return made
+    return _runtime.copied(track, {id(k): k for k in keep})
 
 
 class SongEditing(object):
