@@ -35,6 +35,8 @@ export function useChatTurn({ settings, context, runTurn, onWrote, stoppedText, 
 
     let wrote = false;
     let lastReply = null;
+    // Ids count from call1 again on every page load, so only this turn's
+    // own steps are replaced, never a restored one of the same id.
     const ids = new Set();
     const onMessage = (message) => {
       if (!current()) return;
@@ -43,7 +45,7 @@ export function useChatTurn({ settings, context, runTurn, onWrote, stoppedText, 
       if (message.id !== undefined) ids.add(message.id);
       if (!replaces && message.role === 'assistant') lastReply = message;
       setMessages((list) => {
-        const at = replaces ? list.findIndex((m) => m.id === message.id) : -1;
+        const at = replaces ? list.findLastIndex((m) => m.id === message.id) : -1;
         if (at < 0) return [...list, message];
         const next = list.slice();
         next[at] = message;

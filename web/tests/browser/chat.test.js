@@ -164,6 +164,17 @@ describe('the chat view', () => {
     await page().waitForFunction(() => window.saves.length === 1);
     expect((await stored()).messages).toHaveLength(3);
 
+    // A reopened page counts its steps from call1 again: a new step never
+    // takes the place of a restored one of the same id.
+    await send('What is in this set?');
+    await emit(0, { role: 'tool', id: 'call1', text: 'get_set', detail: '{}', status: 'running' });
+    await emit(0, { role: 'tool', id: 'call1', text: 'get_set', detail: '{}', status: 'done', ms: 5, result: 'ok' });
+    await turn(0, (i) => window.turns[i].resolve({ provider: 'anthropic', messages: [] }));
+    await log().getByText(/^Claude Opus 5\.5 · /).waitFor();
+    expect(await log().getByRole('button', { name: /1 step/ }).allTextContents()).toEqual([
+      expect.stringContaining('Chord progression'), expect.stringContaining('Get set'),
+    ]);
+
     const writes = await page().evaluate(() => window.fileWrites.length);
     await page().getByRole('button', { name: 'New chat' }).click();
     await page().getByText('The Tessiva Assistant reads the set.').waitFor();
