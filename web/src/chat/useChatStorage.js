@@ -42,9 +42,7 @@ export function useChatStorage({ demo, name, chatFile, files, chat, busy, restor
       .then((saved) => { if (mounted && saved) restoreRef.current(saved); }, () => {})
       .finally(() => { if (mounted) setLoaded(true); });
     return () => { mounted = false; };
-    // Read once, when the view mounts.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
+  }, []); // read once, when the view mounts
 
   const { messages, history, cards, cardNotes } = chat;
   useEffect(() => {
