@@ -10,25 +10,13 @@
 # without sound hardware; TESSIVA_WEBVIEW_CONSOLE and
 # TESSIVA_WEBVIEW_TEST_SCRIPT give the probe's console lines and run it.
 set -u
-app=$1
-shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
 probe_tag=tessiva-key
 
 source "$here/standalone_lib.sh"
-require_display
-make_temporary_home
-hold_display "$shot"
-
-printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
-mkdir -p "$home/.config"
-python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" 8 || exit 1
+begin_signal_test "$1" "$2" 8
 join_probe "$here/standalone_key_capture_probe.js"
-
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$probe_script" \
-    nice -n 10 "$app" >"$log" 2>&1 &
-pid=$!
+start_probed_application "$probe_script"
 
 listening=$(wait_step listening 60) || fail "The capture never started."
 echo "$listening"
