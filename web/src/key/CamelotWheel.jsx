@@ -1,5 +1,6 @@
 // The Camelot wheel: the major keys on the outer ring (B), the minor keys on
 // the inner one (A), the shown key lit and the keys that mix with it tinted.
+import { memo } from 'react';
 import { camelotCode, keyFromCamelot, keyName, mixingKeys } from '../music/keys.js';
 
 const CENTRE = 120;
@@ -36,7 +37,8 @@ export function wheelLabel(key) {
   return `Camelot wheel: ${camelotCode(key)}, mixes with ${mixingKeys(key).map(camelotCode).join(', ')}`;
 }
 
-export function CamelotWheel({ index = null, picked = null, onPick }) {
+// Drawn again only when its keys change, not on every spectrum event.
+export const CamelotWheel = memo(function CamelotWheel({ index = null, picked = null, onPick }) {
   const centre = index ?? picked;
   const near = new Set(centre === null ? [] : mixingKeys(centre));
   return (
@@ -71,4 +73,4 @@ export function CamelotWheel({ index = null, picked = null, onPick }) {
       })}
     </svg>
   );
-}
+});

@@ -1,5 +1,6 @@
 // The Key tab's body: the detection toolbar, the result with its confidence,
 // the Camelot wheel and the notes heard.
+import { memo } from 'react';
 import { WorkingKeyName } from '../harmony/WorkingKeyName.jsx';
 import { camelotCode, keyName, mixingKeys, relativeKey } from '../music/keys.js';
 import { Segmented } from '../widgets/Segmented.jsx';
@@ -82,6 +83,41 @@ function MixesWith({ index, onUse }) {
   );
 }
 
+// The toolbar changes with the capture's progress, not with every event.
+const DetectionToolbar = memo(function DetectionToolbar({
+  capturing, percent, seconds, onSeconds, onDetect, toolbarExtra, toolbarButtons,
+}) {
+  return (
+    <div className="panelbar">
+      <div className="panelbar__start" />
+      <div className="hbar" role="toolbar" aria-label="Key detection">
+        <div className="hbar__group">
+          <span className="hbar__label">Listen for</span>
+          <Segmented
+            options={captureLengths.map((s) => `${s}s`)}
+            index={captureLengths.indexOf(seconds)}
+            onChange={(i) => onSeconds(captureLengths[i])}
+            label="Listen for"
+          />
+        </div>
+        {toolbarExtra && <div className="hbar__group">{toolbarExtra}</div>}
+      </div>
+      <div className="panelbar__end">
+        {toolbarButtons}
+        <button
+          type="button"
+          className={`key-button key-button--primary${capturing ? ' key-button--on' : ''}`}
+          aria-pressed={capturing}
+          disabled={capturing}
+          onClick={onDetect}
+        >
+          {capturing ? `Listening… ${percent}%` : 'Detect key'}
+        </button>
+      </div>
+    </div>
+  );
+});
+
 export function KeyPanel({
   live, state, seconds, onSeconds, onDetect, onUse, onPick, picked = null, workingKey = null, toolbarExtra, toolbarButtons,
 }) {
@@ -90,33 +126,15 @@ export function KeyPanel({
   const relative = result && relativeKey(result.index);
   return (
     <div className="keypanel">
-      <div className="panelbar">
-        <div className="panelbar__start" />
-        <div className="hbar" role="toolbar" aria-label="Key detection">
-          <div className="hbar__group">
-            <span className="hbar__label">Listen for</span>
-            <Segmented
-              options={captureLengths.map((s) => `${s}s`)}
-              index={captureLengths.indexOf(seconds)}
-              onChange={(i) => onSeconds(captureLengths[i])}
-              label="Listen for"
-            />
-          </div>
-          {toolbarExtra && <div className="hbar__group">{toolbarExtra}</div>}
-        </div>
-        <div className="panelbar__end">
-          {toolbarButtons}
-          <button
-            type="button"
-            className={`key-button key-button--primary${state.capturing ? ' key-button--on' : ''}`}
-            aria-pressed={state.capturing}
-            disabled={state.capturing}
-            onClick={onDetect}
-          >
-            {state.capturing ? `Listening… ${percent}%` : 'Detect key'}
-          </button>
-        </div>
-      </div>
+      <DetectionToolbar
+        capturing={state.capturing}
+        percent={percent}
+        seconds={seconds}
+        onSeconds={onSeconds}
+        onDetect={onDetect}
+        toolbarExtra={toolbarExtra}
+        toolbarButtons={toolbarButtons}
+      />
       {state.capturing && (
         <div className="keypanel__progress" role="progressbar" aria-label="Listening" aria-valuemin={0} aria-valuemax={100} aria-valuenow={percent}>
           <div className="keypanel__progress-fill" style={{ width: `${percent}%` }} />

@@ -1,6 +1,6 @@
 // The Key tab as the page shell wires it: the live chroma and the key state
 // from the spectrum event, the working key, and Live's own Scale.
-import { useCallback } from 'react';
+import { useCallback, useMemo } from 'react';
 import { useKeyState, useSpectrum } from '../bridge/stores.js';
 import { startKeyCapture } from '../bridge/wrappers.js';
 import { keyIndexToWorkingKey, setHarmony, useHarmonyState, workingKeyIndex } from '../harmony/workingKey.js';
@@ -22,7 +22,9 @@ export function KeyTab({ seconds, onSeconds, showToast, onOpenHarmony, connected
     setHarmony(keyIndexToWorkingKey(index));
     onOpenHarmony?.();
   }, [onOpenHarmony]);
-  const mode = (
+  // Made again only when what they show changes, so a spectrum event
+  // redraws the bars and not the toolbar.
+  const mode = useMemo(() => (
     <Dropdown
       value={workingKey.scaleId}
       options={modeOptions}
@@ -30,17 +32,19 @@ export function KeyTab({ seconds, onSeconds, showToast, onOpenHarmony, connected
       ariaLabel="Mode"
       prefix="Mode"
     />
-  );
-  const setLive = connected && setModel
-    ? <SetLiveScaleButton workingKey={workingKey} liveScale={setModel.scale} showToast={showToast} onDone={onReadSet} />
-    : null;
+  ), [workingKey]);
+  const liveScale = setModel?.scale;
+  const setLive = useMemo(() => (connected && setModel
+    ? <SetLiveScaleButton workingKey={workingKey} liveScale={liveScale} showToast={showToast} onDone={onReadSet} />
+    : null), [connected, setModel, workingKey, liveScale, showToast, onReadSet]);
+  const detect = useCallback(() => startKeyCapture(seconds), [seconds]);
   return (
     <KeyPanel
       live={live}
       state={state}
       seconds={seconds}
       onSeconds={onSeconds}
-      onDetect={() => startKeyCapture(seconds)}
+      onDetect={detect}
       onUse={use}
       onPick={pick}
       picked={workingKeyIndex(workingKey)}
