@@ -164,6 +164,18 @@ TEST_F (KeyCaptureTest, TheLastResultStaysWhileANewCaptureRunsAndSilenceReplaces
     EXPECT_FALSE (capture.valid) << "a silent capture does not keep an old key as if heard";
 }
 
+TEST_F (KeyCaptureTest, AHiddenWindowGathersNothingAndFinishesAtTheNextEvent)
+{
+    arm (10000);
+    step (aMinor);
+    now += 30000; // no spectrum events while the window is hidden
+    step (cMajor);
+    ASSERT_FALSE (capture.capturing) << "the first event past the length finishes it";
+    EXPECT_TRUE (capture.valid);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_NEAR (capture.chroma[i], (aMinor[i] + cMajor[i]) / (3.2f + 3.5f), 1e-5f) << "only the two events it saw, at " << i;
+}
+
 TEST_F (KeyCaptureTest, ANewStateIsIdleForTenSecondsWithNoResult)
 {
     const auto record = keyCaptureVar (capture, now);
