@@ -5,7 +5,7 @@ import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
-import { useHeardKey } from '../harmony/useHeardKey.js';
+import { HeardKey } from '../harmony/HeardKey.jsx';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useLiveLink } from '../live/useLiveLink.js';
@@ -31,7 +31,6 @@ export function App() {
   const [question, setQuestion] = useState(null);
   const { toast, showToast, clearToast } = useToast();
   const [keySeconds, setKeySeconds] = useState(10);
-  useHeardKey(showToast);
 
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
@@ -90,6 +89,7 @@ export function App() {
           }}
         </TabPanels>
       </main>
+      <HeardKey showToast={showToast} />
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
       <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
     </div>

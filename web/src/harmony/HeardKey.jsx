@@ -6,7 +6,7 @@ import { keyTonic } from '../music/keys.js';
 import { scaleById } from '../music/scales.js';
 import { keyIndexToWorkingKey, setHarmony } from './workingKey.js';
 
-export function useHeardKey(showToast) {
+function useHeardKey(showToast) {
   const state = useKeyState();
   const wasCapturing = useRef(state.capturing);
   useEffect(() => {
@@ -17,4 +17,11 @@ export function useHeardKey(showToast) {
     setHarmony(next);
     showToast(true, `Key set to ${keyTonic(state.index)} ${scaleById(next.scaleId).name.toLowerCase()}: Harmony and Generate write in it now.`);
   }, [state, showToast]);
+}
+
+// Rendered on its own, so that the key state's changes during a capture
+// re-render nothing but this.
+export function HeardKey({ showToast }) {
+  useHeardKey(showToast);
+  return null;
 }
