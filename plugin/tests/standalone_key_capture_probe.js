@@ -16,7 +16,7 @@
     await probe.until('5 s chosen', () => panel().querySelector('[role="radio"][aria-checked="true"]')?.textContent === '5s');
     const pressed = Date.now();
     detect().click();
-    await probe.until('Listening', () => probe.text(detect()).startsWith('Listening'), 5000);
+    await probe.until('Listening', () => probe.text(detect()).startsWith('Listening'));
     probe.report('listening', { button: probe.text(detect()), hint: shown('.keypanel__hint') });
     await probe.until('A result', () => panel().querySelector('.keypanel__readout'), 30000);
     probe.report('result', {
