@@ -55,7 +55,7 @@ struct PeerCache
 
 // The key capture: the page's request, taken by the next spectrum step, and
 // what the spectrum steps gather and last found. Pitch classes run from C.
-struct KeyCaptureRequest
+struct KeyCaptureState
 {
     std::atomic<bool> armRequest { false };
     std::atomic<int> durationMs { 10000 };

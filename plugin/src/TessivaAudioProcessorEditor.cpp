@@ -3,6 +3,7 @@
 #include "EditorSize.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
+#include "key/KeyCapture.h"
 
 #include <algorithm>
 
@@ -116,7 +117,10 @@ void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
 }
 
 void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
-void TessivaAudioProcessorEditor::keyCaptureTick() {}
+void TessivaAudioProcessorEditor::keyCaptureTick()
+{
+    ::keyCaptureTick (keyCapture, EventClock::system().millisecondCounter());
+}
 void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}
 
 juce::var TessivaAudioProcessorEditor::getSnapshotsVar()

@@ -57,7 +57,7 @@ public:
     AnalyserRequests analyserRequests; // peer filter, overlays, clear and peak-reset requests
     juce::StringArray traceLines; // stamped "%H:%M:%S ", newest last
     PeerCache peers;
-    KeyCaptureRequest keyCapture;
+    KeyCaptureState keyCapture;
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
     TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
@@ -72,7 +72,8 @@ public:
     void addTrace (const juce::String& line);
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; all but the first do nothing in this version.
+    // snapshot capture; the A/B experiment and snapshot capture do nothing in
+    // this version.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;

@@ -23,7 +23,7 @@ struct NativeBench
     AnalyserSettings analyser;
     AnalyserRequests requests;
     PeerCache peers;
-    KeyCaptureRequest keyCapture;
+    KeyCaptureState keyCapture;
     juce::StringArray trace; // the latest lines only
     juce::Component editor;  // stands for the editor
     TrackMatch trackMatch { processor->liveBridge, EventClock::system() };

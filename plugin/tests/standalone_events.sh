@@ -11,23 +11,11 @@
 # standard output and TESSIVA_WEBVIEW_TEST_SCRIPT runs the probe script in the
 # page before the page's own scripts, where the stores' hook finds it.
 set -u
-app=$1
-shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/standalone_lib.sh"
-require_display
-make_temporary_home
-hold_display "$shot"
-
-printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
-mkdir -p "$home/.config"
-python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" 3 || exit 1
-
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$here/standalone_events_probe.js" \
-    nice -n 10 "$app" >"$log" 2>&1 &
-pid=$!
+begin_signal_test "$1" "$2" 3
+start_probed_application "$here/standalone_events_probe.js"
 
 # The newest report of the stores, two seconds into the page's life, shows
 # the test signal everywhere.

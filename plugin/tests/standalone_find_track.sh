@@ -29,10 +29,7 @@ link_to_fake_live
 python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" 5 || exit 1
 
 join_probe "$here/standalone_find_track_probe.js"
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$probe_script" \
-    nice -n 10 "$app" >"$log" 2>&1 &
-pid=$!
+start_probed_application "$probe_script"
 
 found=$(wait_step found 90) || fail "The dialog never answered find my track."
 picture found

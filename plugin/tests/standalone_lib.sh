@@ -214,3 +214,28 @@ begin_live_test() {
     hold_display "$shot"
     clear_artefacts
 }
+
+# The start of a test on the test signal alone: skips without a display,
+# makes the temporary HOME, holds the display through the window tool ($2),
+# gives ALSA a null default device and saves a state whose simulator plays
+# mode $3 (1..8) for the application ($1).
+begin_signal_test() {
+    app=$1
+    shot=$2
+    require_display
+    make_temporary_home
+    hold_display "$shot"
+    printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
+    mkdir -p "$home/.config"
+    python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" "$3" || exit 1
+}
+
+# Starts the application ($app) in the temporary HOME with the page's console
+# on its output and the script $1 run before the page; unpaced audio keeps a
+# core busy, hence nice.
+start_probed_application() {
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$1" \
+        nice -n 10 "$app" >"$log" 2>&1 &
+    pid=$!
+}

@@ -78,7 +78,7 @@ private:
     AnalyserSettings analyser;
     AnalyserRequests requests;
     PeerCache peers;
-    KeyCaptureRequest keyCapture;
+    KeyCaptureState keyCapture;
     std::unique_ptr<juce::Component> owner = std::make_unique<juce::Component>();
     ManualClock clock;
     std::unique_ptr<TrackMatch> trackMatch;

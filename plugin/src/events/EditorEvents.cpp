@@ -7,7 +7,7 @@
 #include <algorithm>
 
 EditorEvents::EditorEvents (TessivaAudioProcessor& p, ScopeSettings& scope, AnalyserSettings& analyser,
-                            AnalyserRequests& requests, PeerCache& peerCache, KeyCaptureRequest& keyCapture,
+                            AnalyserRequests& requests, PeerCache& peerCache, KeyCaptureState& keyCapture,
                             EventHost& h, EventClock& c)
     : spectrum (p, analyser, requests, peerCache, keyCapture, h, c),
       processor (p), scopeSettings (scope), analyserSettings (analyser), peers (peerCache), host (h), clock (c)

@@ -14,7 +14,7 @@
 class TessivaAudioProcessor;
 struct AnalyserRequests;
 struct AnalyserSettings;
-struct KeyCaptureRequest;
+struct KeyCaptureState;
 struct PeerCache;
 struct ScopeSettings;
 
@@ -22,7 +22,7 @@ class EditorEvents
 {
 public:
     EditorEvents (TessivaAudioProcessor& processor, ScopeSettings& scopeSettings, AnalyserSettings& analyserSettings,
-                  AnalyserRequests& analyserRequests, PeerCache& peers, KeyCaptureRequest& keyCapture, EventHost& host,
+                  AnalyserRequests& analyserRequests, PeerCache& peers, KeyCaptureState& keyCapture, EventHost& host,
                   EventClock& clock);
 
     // One tick of the editor's timer; does nothing while the web view is not showing.

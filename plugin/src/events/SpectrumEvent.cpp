@@ -38,7 +38,7 @@ juce::var chromaToVar (const std::array<float, 12>& chroma)
     return values;
 }
 
-juce::var keyCaptureVar (const KeyCaptureRequest& keyCapture, juce::uint32 now)
+juce::var keyCaptureVar (const KeyCaptureState& keyCapture, juce::uint32 now)
 {
     double progress = 0.0;
     if (keyCapture.capturing)
@@ -60,7 +60,7 @@ juce::var keyCaptureVar (const KeyCaptureRequest& keyCapture, juce::uint32 now)
 }
 
 SpectrumEvent::SpectrumEvent (TessivaAudioProcessor& p, AnalyserSettings& s, AnalyserRequests& r, PeerCache& pc,
-                              KeyCaptureRequest& k, EventHost& h, EventClock& c)
+                              KeyCaptureState& k, EventHost& h, EventClock& c)
     : processor (p), settings (s), requests (r), peers (pc), keyCapture (k), host (h), clock (c)
 {
 }

@@ -21,20 +21,20 @@ class EventHost;
 class TessivaAudioProcessor;
 struct AnalyserRequests;
 struct AnalyserSettings;
-struct KeyCaptureRequest;
+struct KeyCaptureState;
 struct PeerCache;
 
 // The 12 values of a pitch-class profile as numbers for the page.
 juce::var chromaToVar (const std::array<float, 12>& chroma);
 
 // The key record: progress of a running capture and the last result.
-juce::var keyCaptureVar (const KeyCaptureRequest& keyCapture, juce::uint32 now);
+juce::var keyCaptureVar (const KeyCaptureState& keyCapture, juce::uint32 now);
 
 class SpectrumEvent
 {
 public:
     SpectrumEvent (TessivaAudioProcessor& processor, AnalyserSettings& settings, AnalyserRequests& requests,
-                   PeerCache& peers, KeyCaptureRequest& keyCapture, EventHost& host, EventClock& clock);
+                   PeerCache& peers, KeyCaptureState& keyCapture, EventHost& host, EventClock& clock);
 
     // One spectrum step and its event; refActive: the engine's last block had
     // a reference. The peer pass's cost goes into timing.peers.
@@ -63,7 +63,7 @@ private:
     AnalyserSettings& settings;
     AnalyserRequests& requests;
     PeerCache& peers;
-    KeyCaptureRequest& keyCapture;
+    KeyCaptureState& keyCapture;
     EventHost& host;
     EventClock& clock;
 };

@@ -147,7 +147,7 @@ void handleResetStats (const juce::Array<juce::var>&, NativeFunctionCompletion c
 }
 
 void handleKeyCapture (const juce::Array<juce::var>& args, NativeFunctionCompletion complete,
-                       KeyCaptureRequest& keyCapture)
+                       KeyCaptureState& keyCapture)
 {
     const NativeOptions options (args);
     if (const auto* seconds = options.find ("seconds"))

@@ -45,5 +45,5 @@ void handleResetStats (const juce::Array<juce::var>& args, NativeFunctionComplet
 
 // tessivaKeyCapture {seconds}: arms a key capture, optionally with a new length.
 void handleKeyCapture (const juce::Array<juce::var>& args, NativeFunctionCompletion complete,
-                       KeyCaptureRequest& keyCapture);
+                       KeyCaptureState& keyCapture);
 } // namespace native

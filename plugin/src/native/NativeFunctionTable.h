@@ -28,7 +28,7 @@ struct NativeCoreContext
     AnalyserSettings& analyserSettings;
     AnalyserRequests& analyserRequests;
     PeerCache& peers;
-    KeyCaptureRequest& keyCapture;
+    KeyCaptureState& keyCapture;
     native::TraceSink addTrace;
     // The editor: answers that come after it has gone are dropped.
     juce::Component& owner;

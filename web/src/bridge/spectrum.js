@@ -1,5 +1,6 @@
 // The spectrum record: one normalised tessivaSpectrum event, with the peer and
 // snapshot traces that stay from the last event that carried them.
+import { isKeyIndex } from '../music/keys.js';
 import { decodeFloats } from './decodeFloats.js';
 import { normalisePeerList, GREY } from './peers.js';
 import { bool, isObject, list, num, str } from './read.js';
@@ -9,14 +10,16 @@ export const emptyKeyState = Object.freeze({
   correlation: 0, margin: 0, chroma: Object.freeze([]),
 });
 
+// A key index that names no key makes the state hold no result.
 export function normaliseKeyState(raw) {
   const k = isObject(raw) ? raw : {};
+  const named = isKeyIndex(k.index) && isKeyIndex(k.runnerUp);
   return {
     capturing: bool(k.capturing),
     progress: num(k.progress),
-    valid: bool(k.valid),
-    index: num(k.index),
-    runnerUp: num(k.runnerUp),
+    valid: bool(k.valid) && named,
+    index: named ? k.index : 0,
+    runnerUp: named ? k.runnerUp : 0,
     correlation: num(k.correlation),
     margin: num(k.margin),
     chroma: Array.isArray(k.chroma) ? k.chroma : [],

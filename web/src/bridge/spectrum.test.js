@@ -79,6 +79,9 @@ describe('key state', () => {
     ['wrong types', { capturing: 'yes', progress: '0.5', valid: 1, index: null, chroma: 'C' }, { capturing: false, progress: 0, valid: false, index: 0, chroma: [] }],
     ['a finished capture', { capturing: false, progress: 1, valid: true, index: 21, runnerUp: 0, correlation: 0.82, margin: 0.14, chroma: [1, 0] },
       { progress: 1, valid: true, index: 21, runnerUp: 0, correlation: 0.82, margin: 0.14, chroma: [1, 0] }],
+    // An index that names no key is never shown as one.
+    ...[24, -1, 2.5, '9', NaN].map((index) => [`an index of ${String(index)}`, { valid: true, index, runnerUp: 3, margin: 0.2 }, { margin: 0.2 }]),
+    ['a runner-up of 99', { valid: true, index: 9, runnerUp: 99 }, {}],
   ])('reads %s', (_, raw, expected) => {
     expect(normaliseKeyState(raw)).toMatchObject({
       capturing: false, progress: 0, valid: false, index: 0, runnerUp: 0, correlation: 0, margin: 0, chroma: [], ...expected,

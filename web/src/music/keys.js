@@ -4,6 +4,11 @@ import { flatNames, pitchNames } from './notes.js';
 const FLAT_MAJORS = new Set([1, 3, 5, 8, 10]);
 const FLAT_MINORS = new Set([1, 3, 8, 10]);
 
+// A key index as stored or received: only an integer 0 to 23 names a key.
+export function isKeyIndex(value) {
+  return Number.isInteger(value) && value >= 0 && value <= 23;
+}
+
 export function isMinorKey(index) {
   return index >= 12;
 }

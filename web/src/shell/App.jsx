@@ -5,6 +5,8 @@ import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { HeardKey } from '../harmony/HeardKey.jsx';
+import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useLiveLink } from '../live/useLiveLink.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
@@ -27,7 +29,8 @@ export function App() {
   const [self, setSelf] = useState(null);
   const { status: liveStatus, openDialog: openLive, dialog: liveDialog } = useLiveLink(setSelf);
   const [question, setQuestion] = useState(null);
-  const { toast, clearToast } = useToast();
+  const { toast, showToast, clearToast } = useToast();
+  const [keySeconds, setKeySeconds] = useState(10);
 
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
@@ -71,8 +74,22 @@ export function App() {
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
-        <TabPanels active={tab} />
+        <TabPanels active={tab}>
+          {{
+            key: (
+              <KeyTab
+                seconds={keySeconds}
+                onSeconds={setKeySeconds}
+                showToast={showToast}
+                onOpenHarmony={() => chooseTab('harmony')}
+                connected={connected}
+                setModel={null}
+              />
+            ),
+          }}
+        </TabPanels>
       </main>
+      <HeardKey showToast={showToast} />
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
       <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
     </div>

@@ -81,7 +81,7 @@ export function createFakeLiveNative(options = {}) {
   }
 
   // One exchange of the bridge: connect when no connection is kept, then send.
-  function send(type) {
+  function send(type, params = {}) {
     const conn = bridge.connection;
     if (conn !== null && (!live.running || conn.epoch !== live.epoch)) return fail('Live closed the connection.', 1, true);
     if (conn === null) {
@@ -95,6 +95,15 @@ export function createFakeLiveNative(options = {}) {
     else if (type === 'ping') value = { pong: true, time: 1762761600.5 };
     else if (type === 'get_session_info') value = { live_version: live.version, ...live.session };
     else if (type === 'get_tracks') value = live.set;
+    else if (type === 'set_song') {
+      // Live's song takes a root of 0 to 11 and a text scale name, and reads both back.
+      const { root_note: root, scale_name: name } = params ?? {};
+      if ('root_note' in (params ?? {}) && !(Number.isInteger(root) && root >= 0 && root <= 11)) return fail('root_note is 0 to 11', 2, false);
+      if ('scale_name' in (params ?? {}) && typeof name !== 'string') return fail('scale_name is a text', 2, false);
+      if (root !== undefined) live.session.root_note = root;
+      if (name !== undefined) live.session.scale_name = name;
+      value = { root_note: live.session.root_note ?? null, scale_name: live.session.scale_name ?? null };
+    }
     else return fail(`Unknown command: ${type}`, 2, false);
     if (type === 'hello') {
       bridge.liveVersion = live.version;
@@ -165,7 +174,7 @@ export function createFakeLiveNative(options = {}) {
       case 'setPort': return setPort(o);
       case 'test': return test();
       case 'findTrack': return findTrack();
-      case 'command': return resultToVar(send(String(o.type ?? '')));
+      case 'command': return resultToVar(send(String(o.type ?? ''), o.params));
       default: return `Unknown action: ${action}`;
     }
   }
