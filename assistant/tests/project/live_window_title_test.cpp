@@ -1,8 +1,11 @@
 // Live's title read from real top-level windows of this process, as the
-// plug-in finds it inside Live (needs a display: Xvfb). The tests run beside
-// the message loop.
+// plug-in finds it inside Live, and morvProject's title and locate on it
+// (needs a display: Xvfb). The tests run beside the message loop.
 #include "LiveSetLocator.h"
 #include "MessageThreadHarness.h"
+#include "ProjectNativeFunction.h"
+#include "TessivaAudioProcessor.h"
+#include "temporary_home.h"
 
 #include <gtest/gtest.h>
 
@@ -41,5 +44,40 @@ TEST (LiveWindowOnScreen, TheFirstVisibleWindowWithLivesNameIsRead)
 
         live.setVisible (false);
         EXPECT_EQ (findLiveWindowTitle(), "");
+    });
+}
+
+TEST (LiveWindowOnScreen, MorvProjectAnswersTheRawTitleAndLocatesTheSetFromIt)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    TemporaryHome home;
+    const auto als = home.folder().getChildFile ("Music/Night Drive Project/Night Drive.als");
+    ASSERT_TRUE (als.create().wasOk());
+    const auto log = home.folder().getChildFile (".config/Ableton/Live 12.1/Preferences/Log.txt");
+    ASSERT_TRUE (log.create().wasOk());
+    ASSERT_TRUE (log.replaceWithText ("info: Loading document \"" + als.getFullPathName() + "\"\n"));
+
+    onMessageThread ([&] {
+        const juce::String title ("*Night Drive [Night Drive Project]* - Ableton Live 12 Suite");
+        LiveWindow live (title);
+        auto processor = std::make_unique<TessivaAudioProcessor>();
+        juce::Component owner;
+        const ProjectNativeFunction morvProject (processor->parameters, owner);
+        auto ask = [&] (const char* action)
+        {
+            auto* options = new juce::DynamicObject();
+            options->setProperty ("action", action);
+            juce::var answer;
+            morvProject ({ juce::var (options) }, [&] (const juce::var& v) { answer = v; });
+            return answer;
+        };
+
+        EXPECT_EQ (ask ("title").toString(), title);
+        EXPECT_EQ (juce::JSON::toString (ask ("locate"), true),
+                   "{\"name\": \"Night Drive\", \"project\": \"Night Drive Project\", \"als\": " + juce::JSON::toString (als.getFullPathName())
+                       + ", \"folder\": " + juce::JSON::toString (als.getParentDirectory().getFullPathName())
+                       + ", \"how\": \"log\", \"unsaved\": false}");
+        EXPECT_EQ (processor->parameters.state.getProperty (projectAlsKey).toString(), als.getFullPathName());
     });
 }

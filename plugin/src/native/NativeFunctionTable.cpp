@@ -3,6 +3,7 @@
 #include "AssistantSettingsFile.h"
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
+#include "ProjectNativeFunction.h"
 #include "TessivaAudioProcessor.h"
 
 namespace native
@@ -69,6 +70,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
           { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
+    bind ("morvProject", ProjectNativeFunction (c->processor.parameters, c->owner));
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
     bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
