@@ -6,6 +6,7 @@ import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
+import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
@@ -32,6 +33,9 @@ export function App() {
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
   useSpectrumEvents(publishSpectrum);
+  // The open set is followed for as long as the page is up; per-set files
+  // (notes, chats, the working key) are found through it.
+  useProjectLocation();
 
   useEffect(() => {
     let gone = false;
