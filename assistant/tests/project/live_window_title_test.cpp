@@ -81,3 +81,47 @@ TEST (LiveWindowOnScreen, MorvProjectAnswersTheRawTitleAndLocatesTheSetFromIt)
         EXPECT_EQ (processor->parameters.state.getProperty (projectAlsKey).toString(), als.getFullPathName());
     });
 }
+
+TEST (LiveWindowOnScreen, ChooseShowsTheSetDialogAndACancelAnswersUnknown)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    TemporaryHome home;
+    auto processor = onMessageThread ([] { return std::make_unique<TessivaAudioProcessor>(); });
+    auto owner = std::make_unique<juce::Component>();
+    std::vector<juce::var> answers;
+    auto morvProject = std::make_unique<ProjectNativeFunction> (processor->parameters, *owner);
+    auto dialogs = []
+    {
+        std::vector<juce::FileChooserDialogBox*> found;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
+                found.push_back (box);
+        return found;
+    };
+    auto choose = [&]
+    {
+        auto* options = new juce::DynamicObject();
+        options->setProperty ("action", "choose");
+        (*morvProject) ({ juce::var (options) }, [&] (const juce::var& v) { answers.push_back (v); });
+    };
+
+    onMessageThread (choose);
+    ASSERT_TRUE (waitUntil ([&] { return dialogs().size() == 1; }, 10000));
+    EXPECT_EQ (onMessageThread ([&] { return dialogs().front()->getName(); }), "Where is this set saved?");
+
+    // A second choose replaces the first dialog, whose call is never answered.
+    onMessageThread (choose);
+    ASSERT_TRUE (waitUntil ([&] { return dialogs().size() == 1; }, 10000));
+    onMessageThread ([&] { dialogs().front()->exitModalState (0); });
+    ASSERT_TRUE (waitUntil ([&] { return ! answers.empty(); }, 10000));
+    onMessageThread ([&] {
+        ASSERT_EQ (answers.size(), 1u);
+        EXPECT_EQ (answers[0]["how"].toString(), "unknown");
+        EXPECT_EQ (answers[0]["als"].toString(), "");
+        EXPECT_EQ (processor->parameters.state.getProperty (projectAlsKey).toString(), "");
+        morvProject.reset();
+        owner.reset();
+        processor.reset();
+    });
+}
