@@ -277,3 +277,20 @@ TEST_F (ProjectFiles, AChosenSetIsRememberedAndACancelChangesNothing)
     EXPECT_EQ (remembered(), chosen.getFullPathName());
 }
 
+
+TEST_F (ProjectFiles, TheRememberedSetComesBackWithTheSavedState)
+{
+    const auto als = savedSet();
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+
+    TessivaAudioProcessor reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (reopened.parameters.state.getProperty (projectAlsKey).toString(), als.getFullPathName());
+    juce::Component window;
+    juce::var answer;
+    ProjectNativeFunction (reopened.parameters, window) ({ juce::JSON::parse (R"({"action": "list"})") },
+                                                         [&] (const juce::var& v) { answer = v; });
+    EXPECT_TRUE ((bool) answer["ok"]) << "the set's folder is known before any locate";
+    EXPECT_EQ (answer["dir"].toString(), morvenix (als).getFullPathName());
+}
