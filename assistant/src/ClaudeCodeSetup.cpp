@@ -1,16 +1,10 @@
 #include "ClaudeCodeSetup.h"
 
 #include "JsonInput.h"
-
-#include <unistd.h>
+#include "ProgramPath.h"
 
 namespace
 {
-bool isRunnableFile (const juce::File& file)
-{
-    return file.existsAsFile() && ::access (file.getFullPathName().toRawUTF8(), X_OK) == 0;
-}
-
 // Claude Code's configuration is outside input: read within the bounds of
 // all such text (size, UTF-8, nesting), or not at all.
 juce::var parseBoundedJsonFile (const juce::File& file)
@@ -28,18 +22,11 @@ juce::var parseBoundedJsonFile (const juce::File& file)
 
 juce::String findClaudeExecutable()
 {
-    juce::Array<juce::File> candidates;
-    candidates.add (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/bin/claude"));
-
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    for (const auto& piece : juce::StringArray::fromTokens (path, ":", {}))
-        if (piece.startsWithChar ('/')) // an empty or relative piece would mean the current folder
-            candidates.add (juce::File (piece).getChildFile ("claude"));
-
-    for (const auto& candidate : candidates)
-        if (isRunnableFile (candidate))
-            return candidate.getFullPathName();
-    return {};
+    if (const auto local = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/bin/claude");
+        isRunnableFile (local))
+        return local.getFullPathName();
+    const auto found = findProgramOnPath ("claude");
+    return found == juce::File() ? juce::String() : found.getFullPathName();
 }
 
 juce::var readMcpServerConfig()

@@ -141,6 +141,13 @@ void keepInstallsAtHome (juce::Array<juce::var>& args)
             object->setProperty ("dir", bench->home.folder().getFullPathName() + "/" + dir);
     }
 }
+// morvProject's "choose" answers when the user closes a dialog and "open"
+// starts the desktop's file browser: neither belongs in thousands of runs.
+bool waitsForTheUser (const juce::String& name, const juce::Array<juce::var>& args)
+{
+    const auto action = args.isEmpty() ? juce::String() : args[0].getProperty ("action", {}).toString();
+    return name == "morvProject" && (action == "choose" || action == "open");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***);
@@ -160,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* bytes, size_t size)
     keepInstallsAtHome (args);
     for (const auto& entry : bench->table)
     {
+        if (waitsForTheUser (entry.name, args))
+            continue;
         auto answers = std::make_shared<int> (0);
         entry.function (args, [answers] (const juce::var& answer)
         {

@@ -143,7 +143,7 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
             EXPECT_EQ (answers, 1) << names[i];
             if (! juce::StringArray { "tessivaGetInfo", "tessivaSetScope", "tessivaSetAnalyser", "tessivaGetPeers",
                                       "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
-                                      "morvClaudeCode", "morvChat", "tessivaSettings" }.contains (names[i]))
+                                      "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");

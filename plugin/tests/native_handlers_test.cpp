@@ -91,10 +91,10 @@ TEST_F (Native, EveryFunctionAnswersOnceWhateverItIsGiven)
 
 TEST_F (Native, FunctionsOfLaterAreasAnswerThatTheyAreNotAvailable)
 {
-    const auto answer = call ("morvProject", R"({"action": "choose"})");
+    const auto answer = call ("tessivaPlexarium", R"({"action": "list"})");
     EXPECT_EQ (keysOf (answer), "ok,error");
     EXPECT_FALSE ((bool) answer["ok"]);
-    EXPECT_EQ (answer["error"].toString(), "morvProject is not available in this version of Tessiva yet.");
+    EXPECT_EQ (answer["error"].toString(), "tessivaPlexarium is not available in this version of Tessiva yet.");
 }
 
 TEST_F (Native, GetInfoNamesTheProductAndWhereItRuns)

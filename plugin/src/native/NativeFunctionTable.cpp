@@ -3,6 +3,7 @@
 #include "AssistantSettingsFile.h"
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
+#include "ProjectNativeFunction.h"
 #include "TessivaAudioProcessor.h"
 #include "state/ChatStore.h"
 
@@ -72,6 +73,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
     bind ("morvChat", [c] (Args args, NativeFunctionCompletion done)
           { handleChat (args, std::move (done), c->processor); });
+    bind ("morvProject", ProjectNativeFunction (c->processor.parameters, c->owner));
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
     bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));

@@ -8,6 +8,7 @@ import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { HeardKey } from '../harmony/HeardKey.jsx';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
+import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
@@ -35,6 +36,9 @@ export function App() {
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
   useSpectrumEvents(publishSpectrum);
+  // The open set is followed for as long as the page is up; per-set files
+  // (notes, chats, the working key) are found through it.
+  useProjectLocation();
 
   useEffect(() => {
     let gone = false;
