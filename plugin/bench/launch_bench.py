@@ -9,7 +9,9 @@ counted) in a temporary HOME, and for each start measures:
     /proc/<pid>/smaps_rollup over the application, its web-view helper and
     WebKit's processes, a few seconds after the page showed.
 Prints one line per start, then the median and spread of both, and with
---by-process the memory of each kind of process.
+--by-process the memory of each kind of process. With --baseline, another
+build is started in turn with the first and the ratios of the medians are
+printed.
 
     xvfb-run -a -s "-screen 0 1920x1200x24" plugin/bench/launch_bench.py \\
         --app build/plugin/Tessiva_artefacts/RelWithDebInfo/Standalone/Tessiva \\
@@ -51,15 +53,20 @@ def process_tree(root):
     return found
 
 
-def pss_kb(pid):
+def memory_kb(pid):
+    """PSS and private (USS) memory of one process. PSS shares the pages of
+    libraries among every process that maps them, other programs' WebKit
+    included; the private part is the process's own whatever else runs."""
+    values = {}
     try:
         with open(f'/proc/{pid}/smaps_rollup') as f:
             for line in f:
-                if line.startswith('Pss:'):
-                    return int(line.split()[1])
+                key, _, rest = line.partition(':')
+                if key in ('Pss', 'Private_Clean', 'Private_Dirty'):
+                    values[key] = int(rest.split()[0])
     except OSError:
         pass
-    return 0
+    return values.get('Pss', 0), values.get('Private_Clean', 0) + values.get('Private_Dirty', 0)
 
 
 def name_of(pid):
@@ -83,7 +90,7 @@ def one_start(args, home, env):
         paint = float(out.split()[1]) - started
         time.sleep(args.settle)
         pids = process_tree(app.pid)
-        memory = {pid: pss_kb(pid) for pid in pids}
+        memory = {pid: (name_of(pid),) + memory_kb(pid) for pid in pids}
         return paint, memory
     finally:
         subprocess.run([args.shot, 'close', 'Tessiva'], capture_output=True)
@@ -104,6 +111,7 @@ def spread(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--app', required=True, help='the built standalone application')
+    parser.add_argument('--baseline', help='another build of it, started in turn with --app; ratios are printed')
     parser.add_argument('--shot', required=True, help='the window tool (x11_window_shot)')
     parser.add_argument('--runs', type=int, default=7)
     parser.add_argument('--settle', type=float, default=3.0, help='seconds after the page showed before memory is read')
@@ -124,32 +132,49 @@ def main():
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f'{home}/.config', XDG_CACHE_HOME=f'{home}/.cache')
         return home, env
 
-    paints, totals = [], []
+    # Builds started in turn, so that what else the machine does weighs on both alike.
+    apps = [('baseline', args.baseline)] if args.baseline else []
+    apps.append(('app', args.app))
+    results = {label: ([], [], []) for label, _ in apps}
     try:
-        home, env = environment()
-        one_start(args, home, env)  # warm-up: the page cache and settings now exist
+        places = {}
+        for label, path in apps:
+            places[label] = environment()
+            one_start(argparse.Namespace(**{**vars(args), 'app': path}), *places[label])  # warm-up: settings and caches now exist
         for run in range(args.runs):
-            if args.fresh_home:
-                home, env = environment()
-            paint, memory = one_start(args, home, env)
-            total = sum(memory.values()) / 1024
-            paints.append(paint * 1000)
-            totals.append(total)
-            print(f'start {run + 1}: first paint {paint * 1000:7.0f} ms   tree PSS {total:6.1f} MB ({len(memory)} processes)')
-            if args.by_process:
-                kinds = {}
-                for pid, kb in memory.items():
-                    kinds[name_of(pid)] = kinds.get(name_of(pid), 0) + kb
-                for name, kb in sorted(kinds.items(), key=lambda item: -item[1]):
-                    print(f'    {name:24} {kb / 1024:6.1f} MB')
+            for label, path in apps:
+                if args.fresh_home:
+                    places[label] = environment()
+                paint, memory = one_start(argparse.Namespace(**{**vars(args), 'app': path}), *places[label])
+                total = sum(pss for _, pss, _ in memory.values()) / 1024
+                private = sum(uss for _, _, uss in memory.values()) / 1024
+                for values, value in zip(results[label], (paint * 1000, total, private)):
+                    values.append(value)
+                print(f'{label:8} start {run + 1}: first paint {paint * 1000:7.0f} ms   tree PSS {total:6.1f} MB'
+                      f'   private {private:6.1f} MB ({len(memory)} processes)')
+                if args.by_process:
+                    kinds = {}
+                    for name, pss, uss in memory.values():
+                        old = kinds.get(name, (0, 0))
+                        kinds[name] = (old[0] + pss, old[1] + uss)
+                    for name, (pss, uss) in sorted(kinds.items(), key=lambda item: -item[1][0]):
+                        print(f'    {name:24} PSS {pss / 1024:6.1f} MB   private {uss / 1024:6.1f} MB')
     finally:
         holder.kill()
         for home in homes:
             shutil.rmtree(home, ignore_errors=True)
 
-    for label, unit, values in (('launch to first paint', 'ms', paints), ('process tree PSS', 'MB', totals)):
-        median, low, high, iqr = spread(values)
-        print(f'{label:22} median {median:7.1f} {unit}   min {low:7.1f}   max {high:7.1f}   IQR {iqr:6.1f}   ({len(values)} starts)')
+    medians = {}
+    for label, _ in apps:
+        for name, unit, values in zip(('launch to first paint', 'process tree PSS', 'process tree private'),
+                                      ('ms', 'MB', 'MB'), results[label]):
+            median, low, high, iqr = spread(values)
+            medians[(label, name)] = median
+            print(f'{label:8} {name:22} median {median:7.1f} {unit}   min {low:7.1f}   max {high:7.1f}'
+                  f'   IQR {iqr:6.1f}   ({len(values)} starts)')
+    if args.baseline:
+        for name in ('launch to first paint', 'process tree PSS', 'process tree private'):
+            print(f'ratio    {name:22} app / baseline {medians[("app", name)] / medians[("baseline", name)]:.2f}')
 
 
 if __name__ == '__main__':
