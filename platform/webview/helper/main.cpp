@@ -19,6 +19,10 @@ int main (int argc, char** argv)
     const int channelFd = 3;
     fcntl (channelFd, F_SETFD, FD_CLOEXEC);
 
+    // The page is drawn without GL (see HelperWebView): WebKit need not set up
+    // EGL here to hand GL frames over, which costs a tenth of a second.
+    setenv ("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+
     // GtkPlug exists only on X11.
     setenv ("GDK_BACKEND", "x11", 1);
     gdk_set_allowed_backends ("x11");
