@@ -28,6 +28,7 @@ constexpr int hungAfterMs = 5000;
 // as failed.
 constexpr int startupLimitMs = 20000;
 constexpr int quitWaitMs = 1000;
+constexpr int retiredEmbedLifeMs = 1000;
 constexpr int maxRespawnsPerMinute = 5;
 
 juce::String toString (const std::string& utf8)
@@ -314,10 +315,24 @@ private:
     void stopHelper (bool askToQuit)
     {
         ++runNumber; // whatever the old helper still says is not heard
-        embed.reset();
+        retireEmbed();
         if (helper != nullptr)
             helper->stop (askToQuit && helperUp ? quitWaitMs : 0);
         helper.reset();
+    }
+
+    // The framework's embedding answers a resize of the embedded window with
+    // a message to itself that it does not cancel when it is deleted; one
+    // deleted right after its helper went (or a show after a hide) would be
+    // used after it was freed. It leaves the component now and is deleted once
+    // such messages have been handled.
+    void retireEmbed()
+    {
+        if (embed == nullptr)
+            return;
+        owner.removeChildComponent (embed.get());
+        std::shared_ptr<juce::XEmbedComponent> retired (embed.release());
+        juce::Timer::callAfterDelay (retiredEmbedLifeMs, [retired] {});
     }
 
     void helperGone()
@@ -381,6 +396,7 @@ private:
             const auto window = (unsigned long) in.readInt();
             helperUp = true; // its main loop turns: from now on pings are answered
             pingUnansweredSince = 0;
+            retireEmbed();
             embed = std::make_unique<juce::XEmbedComponent> (window, true, false);
             owner.addAndMakeVisible (*embed);
             embed->setBounds (owner.getLocalBounds());
