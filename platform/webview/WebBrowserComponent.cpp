@@ -324,12 +324,15 @@ private:
     // The framework's embedding answers a resize of the embedded window with
     // a message to itself that it does not cancel when it is deleted; one
     // deleted right after its helper went (or a show after a hide) would be
-    // used after it was freed. It leaves the component now and is deleted once
-    // such messages have been handled.
+    // used after it was freed. It lets go of its window now, while the id is
+    // still that dead helper's (the X server gives freed ids to new windows,
+    // of any program, and letting go moves the window away), leaves the
+    // component, and is deleted once such messages have been handled.
     void retireEmbed()
     {
         if (embed == nullptr)
             return;
+        embed->removeClient();
         owner.removeChildComponent (embed.get());
         std::shared_ptr<juce::XEmbedComponent> retired (embed.release());
         juce::Timer::callAfterDelay (retiredEmbedLifeMs, [retired] {});
