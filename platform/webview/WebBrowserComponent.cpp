@@ -24,7 +24,12 @@ const char* const documentPolicy = "frame-src 'none'; object-src 'none'";
 
 constexpr int heartbeatMs = 1000;
 constexpr int hungAfterMs = 5000;
+// GTK and WebKit take seconds to come up on a busy machine, and the helper
+// answers no ping until they have: a start gets this long before it counts
+// as failed.
+constexpr int startupLimitMs = 20000;
 constexpr int quitWaitMs = 1000;
+constexpr int retiredEmbedLifeMs = 1000;
 constexpr int maxRespawnsPerMinute = 5;
 
 juce::String toString (const std::string& utf8)
@@ -182,8 +187,7 @@ public:
     {
         stopTimer();
         alive->store (false);
-        embed.reset();
-        helper.reset(); // quit, wait briefly, kill
+        stopHelper (true);
     }
 
     void goToURL (const juce::String& url)
@@ -218,7 +222,7 @@ public:
         if (options.keepLoadedWhenHidden)
             return;
         if (! owner.isVisible())
-            stopHelper();
+            stopHelper (true);
         else if (helper == nullptr)
             startHelper();
     }
@@ -275,6 +279,8 @@ private:
         }
         pingUnansweredSince = 0;
         currentGeneration = 0;
+        helperUp = false;
+        startedAt = juce::Time::getMillisecondCounter();
 
         const auto background = options.webView2.background.getARGB();
         helper->send (WebViewFrame { WebViewFrameType::init, {} }
@@ -287,16 +293,38 @@ private:
             helper->send (WebViewFrame { WebViewFrameType::navigate, {} }.addText (toUtf8 (lastUrl)));
     }
 
-    void stopHelper()
+    // A helper that is up is asked to quit (WebKit keeps what the page
+    // stored), waited for briefly, then killed; one still starting, or hung,
+    // has nothing to keep and is killed at once.
+    void stopHelper (bool askToQuit)
     {
         ++runNumber; // whatever the old helper still says is not heard
-        embed.reset();
+        retireEmbed();
+        if (helper != nullptr)
+            helper->stop (askToQuit && helperUp ? quitWaitMs : 0);
         helper.reset();
+    }
+
+    // The framework's embedding answers a resize of the embedded window with
+    // a message to itself that it does not cancel when it is deleted; one
+    // deleted right after its helper went (or a show after a hide) would be
+    // used after it was freed. It lets go of its window now, while the id is
+    // still that dead helper's (the X server gives freed ids to new windows,
+    // of any program, and letting go moves the window away), leaves the
+    // component, and is deleted once such messages have been handled.
+    void retireEmbed()
+    {
+        if (embed == nullptr)
+            return;
+        embed->removeClient();
+        owner.removeChildComponent (embed.get());
+        std::shared_ptr<juce::XEmbedComponent> retired (embed.release());
+        juce::Timer::callAfterDelay (retiredEmbedLifeMs, [retired] {});
     }
 
     void helperGone()
     {
-        stopHelper();
+        stopHelper (false);
         const auto now = juce::Time::getMillisecondCounter();
         respawns.erase (std::remove_if (respawns.begin(), respawns.end(), [now] (juce::uint32 t) { return now - t > 60000; }),
                         respawns.end());
@@ -353,6 +381,9 @@ private:
         if (frame.type == WebViewFrameType::plugReady)
         {
             const auto window = (unsigned long) in.readInt();
+            helperUp = true; // its main loop turns: from now on pings are answered
+            pingUnansweredSince = 0;
+            retireEmbed();
             embed = std::make_unique<juce::XEmbedComponent> (window, true, false);
             owner.addAndMakeVisible (*embed);
             embed->setBounds (owner.getLocalBounds());
@@ -470,13 +501,23 @@ private:
         if (helper == nullptr)
             return;
         const auto now = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter());
+        if (! helperUp)
+        {
+            if (now - startedAt > (juce::uint32) startupLimitMs)
+            {
+                std::fprintf (stderr, "The web-view helper did not come up: starting a new one.\n");
+                helperGone();
+            }
+            return;
+        }
         const auto since = pingUnansweredSince.load();
         if (since != 0 && now - since > (juce::uint32) hungAfterMs)
         {
             // A stopped helper leaves the area unpainted and never says so.
+            // It is replaced now, not when its channel closes after the kill.
             std::fprintf (stderr, "The web-view helper stopped answering: starting a new one.\n");
-            helper->kill();
-            return; // its channel closes, and helperGone starts the next
+            helperGone();
+            return;
         }
         if (since == 0)
             pingUnansweredSince = now;
@@ -493,6 +534,8 @@ private:
     std::unique_ptr<WebViewHelperProcess> helper;
     std::unique_ptr<juce::XEmbedComponent> embed;
     juce::uint32 runNumber = 0;
+    bool helperUp = false; // the current helper has shown its plug
+    juce::uint32 startedAt = 0;
     std::uint64_t currentGeneration = 0;
     std::atomic<juce::uint32> pingUnansweredSince { 0 }; // 0: every ping answered
     std::uint64_t pingNumber = 0;

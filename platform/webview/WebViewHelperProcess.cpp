@@ -17,6 +17,7 @@ extern char** environ;
 namespace
 {
 constexpr std::size_t maxQueuedBytes = 64u * 1024u * 1024u;
+constexpr int killWaitMs = 2000;
 
 std::vector<std::string> helperEnvironment()
 {
@@ -177,11 +178,17 @@ void WebViewHelperProcess::stop (int waitMs)
 {
     if (pid > 0 && ! reaped)
     {
-        send (WebViewFrame { WebViewFrameType::quit, {} });
+        if (waitMs > 0)
+            send (WebViewFrame { WebViewFrameType::quit, {} });
         if (! reap (waitMs))
         {
             kill();
-            reap (2000);
+            if (! reap (killWaitMs))
+            {
+                // A starved machine can take seconds to end a killed process.
+                std::thread ([child = pid] { ::waitpid (child, nullptr, 0); }).detach();
+                reaped = true;
+            }
         }
     }
     stopping = true;

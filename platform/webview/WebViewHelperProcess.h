@@ -35,7 +35,8 @@ public:
     void send (WebViewFrame frame);
 
     // Asks the helper to quit, waits up to waitMs for it to exit, then kills
-    // its process group.
+    // its process group; 0 kills at once. A helper that outlasts its kill is
+    // reaped in the background, so no call waits on a process that is dying.
     void stop (int waitMs);
 
     // Kills the helper's process group at once.

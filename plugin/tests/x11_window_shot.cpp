@@ -8,14 +8,19 @@
 //                                             and the share of dark blue pixels (the page's panels
 //                                             are lighter shades of its navy)
 //   x11_window_shot close <title>             ask the window to close
+//   x11_window_shot wait-page <title> <ms>    watch the window until it shows the page (dark blue
+//                                             above 0.6, navy below 0.5), then print "page" and the
+//                                             CLOCK_MONOTONIC time of that picture in seconds
 //
-// shot and close answer 1 when no viewable window has the title.
+// shot and close answer 1 when no viewable window has the title, wait-page
+// when the page is not shown within the time.
 #include "x11_windows.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace
@@ -43,11 +48,19 @@ unsigned channel (unsigned long pixel, unsigned long mask)
     return (unsigned) (value * 255 / maximum);
 }
 
-int shot (Display* d, Window w, const char* path)
+struct Picture
+{
+    int width = 0, height = 0;
+    double navy = 0, blue = 0;
+    long light = 0;
+};
+
+// Pictures the window, writing it to path unless that is null.
+bool picture (Display* d, Window w, const char* path, Picture& result)
 {
     XWindowAttributes a, screen;
     if (! XGetWindowAttributes (d, w, &a) || ! XGetWindowAttributes (d, DefaultRootWindow (d), &screen))
-        return 1;
+        return false;
     // X refuses a picture of a window that reaches past the screen: only the
     // part on the screen is taken, so the reading never depends on its size.
     int rootX = 0, rootY = 0;
@@ -57,11 +70,11 @@ int shot (Display* d, Window w, const char* path)
     a.width = std::min (a.width, screen.width - rootX) - left;
     a.height = std::min (a.height, screen.height - rootY) - top;
     if (a.width <= 0 || a.height <= 0)
-        return 1;
+        return false;
     XImage* image = XGetImage (d, w, left, top, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
     if (image == nullptr)
-        return 1;
-    FILE* out = std::fopen (path, "wb");
+        return false;
+    FILE* out = path != nullptr ? std::fopen (path, "wb") : nullptr;
     if (out != nullptr)
         std::fprintf (out, "P6\n%d %d\n255\n", a.width, a.height);
     long navy = 0, light = 0, blue = 0;
@@ -86,9 +99,42 @@ int shot (Display* d, Window w, const char* path)
         std::fclose (out);
     XDestroyImage (image);
     const double area = (double) a.width * a.height;
-    std::printf ("size %dx%d navy %.3f light %ld blue %.3f\n", a.width, a.height, (double) navy / area, light,
-                 (double) blue / area);
+    result = { a.width, a.height, (double) navy / area, (double) blue / area, light };
+    return true;
+}
+
+int shot (Display* d, Window w, const char* path)
+{
+    Picture p;
+    if (! picture (d, w, path, p))
+        return 1;
+    std::printf ("size %dx%d navy %.3f light %ld blue %.3f\n", p.width, p.height, p.navy, p.light, p.blue);
     return 0;
+}
+
+double monotonicSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_MONOTONIC, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+int waitForPage (Display* d, const char* title, int timeoutMs)
+{
+    const double deadline = monotonicSeconds() + timeoutMs / 1000.0;
+    while (monotonicSeconds() < deadline)
+    {
+        Picture p;
+        const double taken = monotonicSeconds();
+        const Window w = findByTitle (d, DefaultRootWindow (d), title);
+        if (w != 0 && picture (d, w, nullptr, p) && p.blue > 0.6 && p.navy < 0.5)
+        {
+            std::printf ("page %.6f\n", taken);
+            return 0;
+        }
+        usleep (2000);
+    }
+    return 1;
 }
 } // namespace
 
@@ -114,6 +160,12 @@ int main (int argc, char** argv)
     }
     if (argc < 3)
         return 2;
+    if (std::strcmp (command, "wait-page") == 0 && argc >= 4)
+    {
+        const int result = waitForPage (d, argv[2], std::atoi (argv[3]));
+        XCloseDisplay (d);
+        return result;
+    }
     const Window w = findByTitle (d, DefaultRootWindow (d), argv[2]);
     int result = 1;
     if (w != 0 && std::strcmp (command, "shot") == 0 && argc >= 4)

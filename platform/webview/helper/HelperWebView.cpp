@@ -37,6 +37,25 @@ std::string quotedForScript (const std::string& text)
     // The token is hexadecimal: no escaping can be needed.
     return "\"" + text + "\"";
 }
+
+// The page is HTML, CSS and SVG with local storage: no media, sound, 3D,
+// real-time communication or full screen. Left on, WebKit starts GStreamer and
+// a GL context for the page's process, which costs start time and memory.
+void disableWhatThePageNeverUses (WebKitSettings* settings)
+{
+    webkit_settings_set_hardware_acceleration_policy (settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_webgl (settings, FALSE);
+    webkit_settings_set_enable_webaudio (settings, FALSE);
+    webkit_settings_set_enable_media (settings, FALSE);
+    webkit_settings_set_enable_mediasource (settings, FALSE);
+    webkit_settings_set_enable_media_stream (settings, FALSE);
+    webkit_settings_set_enable_media_capabilities (settings, FALSE);
+    webkit_settings_set_enable_encrypted_media (settings, FALSE);
+    webkit_settings_set_enable_webrtc (settings, FALSE);
+    webkit_settings_set_enable_fullscreen (settings, FALSE);
+    webkit_settings_set_enable_page_cache (settings, FALSE);
+    webkit_settings_set_enable_site_specific_quirks (settings, FALSE);
+}
 } // namespace
 
 HelperWebView::HelperWebView (int channelFd) : fd (channelFd)
@@ -170,6 +189,8 @@ void HelperWebView::initialise (WebViewFrameReader& in)
                                                                           "base-cache-directory", cacheFolder.c_str(), nullptr);
     auto* context = webkit_web_context_new_with_website_data_manager (manager);
     g_object_unref (manager);
+    // One page from memory-backed resources: no cache of other documents to keep.
+    webkit_web_context_set_cache_model (context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     // The page's own process runs in WebKit's sandbox wherever bubblewrap is there to hold it.
     if (gchar* bwrap = g_find_program_in_path ("bwrap"))
@@ -193,6 +214,7 @@ void HelperWebView::initialise (WebViewFrameReader& in)
     auto* settings = webkit_web_view_get_settings (view);
     webkit_settings_set_javascript_can_open_windows_automatically (settings, FALSE);
     webkit_settings_set_enable_developer_extras (settings, FALSE);
+    disableWhatThePageNeverUses (settings);
     // Test seams: the page's console on standard output, and a script of the
     // test's own run in the top frame before the page.
     webkit_settings_set_enable_write_console_messages_to_stdout (settings, getenv ("TESSIVA_WEBVIEW_CONSOLE") != nullptr);

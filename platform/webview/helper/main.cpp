@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,6 +13,16 @@
 
 int main (int argc, char** argv)
 {
+    // WebKit's own processes must not inherit the channel: a page's renderer
+    // could speak to the editor directly, and the editor would not see the
+    // helper end until every one of them had ended too.
+    const int channelFd = 3;
+    fcntl (channelFd, F_SETFD, FD_CLOEXEC);
+
+    // The page is drawn without GL (see HelperWebView): WebKit need not set up
+    // EGL here to hand GL frames over, which costs a tenth of a second.
+    setenv ("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+
     // GtkPlug exists only on X11.
     setenv ("GDK_BACKEND", "x11", 1);
     gdk_set_allowed_backends ("x11");
@@ -25,7 +36,6 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "tessiva-webview-helper: cannot open the X display.\n");
         return 1;
     }
-    const int channelFd = 3;
     HelperWebView helper (channelFd);
     return helper.run();
 }

@@ -496,3 +496,40 @@ TEST_F (UnloadedWhenHiddenTest, HidingEndsTheHelperAndShowingLoadsThePageAgain)
     onMessageThread ([this] { browser->setVisible (true); });
     EXPECT_TRUE (waitUntil ([this] { return seen.ready >= 2; }, 20000)) << "the page did not come back when shown";
 }
+
+// The helpers this process started that still run.
+static std::vector<int> runningHelpers()
+{
+    std::vector<int> found;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // pid (name) state ppid ...
+        const auto name = stat.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+        const auto rest = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        if (name.startsWith ("tessiva-webview") && rest.size() > 2 && rest[0] != "Z" && rest[1].getIntValue() == (int) ::getpid())
+            found.push_back (stat.getIntValue());
+    }
+    return found;
+}
+
+TEST_F (UnloadedWhenHiddenTest, QuickHidesAndShowsEndWithOneHelperAndThePageShown)
+{
+    std::vector<int> started { onMessageThread ([this] { return browser->getHelperProcessId(); }) };
+    for (int i = 0; i < 6; ++i)
+    {
+        onMessageThread ([this] { browser->setVisible (false); });
+        started.push_back (onMessageThread ([this] {
+            browser->setVisible (true);
+            return browser->getHelperProcessId();
+        }));
+    }
+    ASSERT_TRUE (waitUntil ([this] { return seen.ready >= 2 && browser->getNumChildComponents() == 1; }, 20000))
+        << "the page did not come back after the last show";
+    run ("fetches"); // answered by the page of the helper that runs now
+    EXPECT_TRUE (awaitReport ("fetches").isObject());
+
+    const auto last = started.back();
+    EXPECT_EQ (onMessageThread ([this] { return browser->getHelperProcessId(); }), last);
+    EXPECT_EQ (runningHelpers(), std::vector<int> { last });
+}
