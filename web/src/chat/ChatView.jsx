@@ -9,7 +9,7 @@ import { formatElapsed } from './chatFormat.js';
 import { ChatGroup } from './ChatGroup.jsx';
 import { groupMessages, writesOf } from './chatGroups.js';
 import { nextLine } from './nextLine.js';
-import { noProjectFiles } from './projectFiles.js';
+import { projectChatFiles } from '../project/chatFiles.js';
 import { useChatStorage } from './useChatStorage.js';
 import { useChatTurn } from './useChatTurn.js';
 
@@ -48,7 +48,7 @@ function Chips({ texts, disabled, onPick, className }) {
 export function ChatView(props) {
   const {
     name, chatFile, settings, context, runTurn, onWrote, onSetup, demo, intro, suggestions = [], followUps = [],
-    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = noProjectFiles,
+    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = projectChatFiles,
   } = props;
   const [messages, setMessages] = useState(() => (demo ? demo : []));
   const [history, setHistoryState] = useState(() => freshHistory(settings?.provider));

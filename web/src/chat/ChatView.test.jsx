@@ -11,7 +11,10 @@ let scripted;
 
 // The framework's library binds to the backend it first sees: one for the file.
 beforeAll(async () => {
-  scripted = installScriptedBackend({ morvChat: (request) => (request?.action === 'set' ? true : '') });
+  scripted = installScriptedBackend({
+    morvChat: (request) => (request?.action === 'set' ? true : ''),
+    morvProject: () => ({ name: 'Untitled', folder: '', how: 'unknown', unsaved: true }), // a set never saved
+  });
   await loadJuceHelper();
 });
 afterAll(() => scripted.remove());
