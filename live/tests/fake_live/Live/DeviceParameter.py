@@ -151,6 +151,7 @@ class DeviceParameter(LiveObject):
         if old == new:
             return
         self._value = new
+        _runtime.parameter_moved(self, new)
         _runtime.changed("%s value" % self._name,
                          lambda: object.__setattr__(self, "_value", old),
                          lambda: object.__setattr__(self, "_value", new))

@@ -7,6 +7,9 @@ from .ClipSlot import ClipSlot
 from ._device_chain import DeviceChainOwner
 from .Device import DeviceType
 from .MixerDevice import MixerDevice
+from ._audio_file import TrackAudioClips
+from ._routing import TrackRouting
+from .TakeLane import TakeLaneOwner
 
 KINDS = ("midi", "audio", "group", "return", "master")
 
@@ -46,7 +49,7 @@ class TrackView(LiveObject):
         return selected if selected is not None and selected in self._track._devices else None
 
 
-class Track(DeviceChainOwner, LiveObject):
+class Track(TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceChainOwner, LiveObject):
     def __init__(self, name, kind="midi", color=0x888888, devices=(), mixer=None, slots=8,
                  group=None, folded=False, frozen=False):
         LiveObject.__init__(self)
@@ -195,12 +198,13 @@ class Track(DeviceChainOwner, LiveObject):
         show(after, before)
         _runtime.changed(text, lambda: show(before, after), lambda: show(after, before))
 
-    def _placed(self, clip, start):
-        """The lane with clip placed at start: covered clips gone, partly
-        covered ones cut (as new clips) to what lies outside it."""
+    def _placed(self, clip, start, clips=None):
+        """The lane (the track's own, or clips of a take lane) with clip placed
+        at start: covered clips gone, partly covered ones cut (as new clips)
+        to what lies outside it."""
         end = start + clip._span
         lane = []
-        for other in self._arrangement_clips:
+        for other in self._arrangement_clips if clips is None else clips:
             o_start, o_end = other._start_time, other._start_time + other._span
             if o_end <= start or o_start >= end:
                 lane.append(other)
