@@ -29,6 +29,8 @@ SOURCES = (
     "arrangement.py",
     "clip_settings.py",
     "envelopes.py",
+    "audio_clips.py",
+    "passes.py",
     "surface.py",
 )
 

@@ -5,7 +5,7 @@
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
-                  ControlSurface):
+                  AudioClipCommands, PassCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -15,4 +15,6 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         ArrangementCommands.ARRANGEMENT_COMMANDS,
         ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
         EnvelopeCommands.ENVELOPE_COMMANDS,
+        AudioClipCommands.AUDIO_CLIP_COMMANDS,
+        PassCommands.PASS_COMMANDS,
     )

@@ -108,6 +108,7 @@ class DeviceParameter(LiveObject):
         self._automation_state = AutomationState.none
         self._gestures = 0
         self._owner = None
+        self._refusal = None  # a test's: the text Live refuses every new value with
 
     name = readonly("name")
     original_name = readonly("original_name")
@@ -144,6 +145,8 @@ class DeviceParameter(LiveObject):
     @value.setter
     def value(self, new):
         new = _runtime.as_float(new)
+        if self._refusal is not None:
+            raise RuntimeError(self._refusal)
         if math.isnan(new) or new < self._min or new > self._max:
             raise RuntimeError("Invalid value. Check min and max of the parameter")
         new = single(new)

@@ -58,7 +58,8 @@ def _input_types(track):
     if track._kind == "audio":
         types = [RoutingType("Ext. In", RoutingTypeCategory.external),
                  RoutingType("Resampling", RoutingTypeCategory.resampling)]
-        types += [RoutingType(t._name, RoutingTypeCategory.track, t) for t in others]
+        types += [RoutingType(t._name, RoutingTypeCategory.track, t) for t in others
+                  if t._kind != "group" and t.has_audio_output]
     else:
         types = [RoutingType("All Ins", RoutingTypeCategory.external)]
         types += [RoutingType(t._name, RoutingTypeCategory.track, t) for t in others
