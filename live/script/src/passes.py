@@ -42,6 +42,8 @@ def _check_range(start, end):
 
 
 def _quietly(action):
+    """Runs action, ignoring its failure; action must read Live's members
+    itself, since reading one can raise too."""
     try:
         action()
     except Exception:
@@ -204,11 +206,11 @@ class PassCommands(object):
             _quietly(lambda: setattr(song, "session_automation_record", True))
             for lane in lanes:
                 parameter = lane["param"]
-                _quietly(parameter.re_enable_automation)
+                _quietly(lambda: parameter.re_enable_automation())
                 value = _value_at(lane["points"], start)
                 parameter.value = value
                 lane["last"] = value
-                _quietly(parameter.begin_gesture)
+                _quietly(lambda: parameter.begin_gesture())
                 begun.append(parameter)
             song.current_song_time = from_
             song.continue_playing()
@@ -233,7 +235,7 @@ class PassCommands(object):
         song = self._song
         _quietly(lambda: setattr(song, "record_mode", False))
         for parameter in gestures:
-            _quietly(parameter.end_gesture)
+            _quietly(lambda: parameter.end_gesture())
         self._put_back(saved, saved["song_time"])
         self._rearm(saved, record_on)
         _quietly(lambda: setattr(song, "record_mode", saved["record_mode"]))
@@ -291,8 +293,9 @@ class PassCommands(object):
         for lane in state["lanes"]:
             # Setting the parameter overrode its automation: it follows its
             # lane again, the part just recorded included.
-            _quietly(lane["param"].end_gesture)
-            _quietly(lane["param"].re_enable_automation)
+            # (a deleted parameter raises as soon as its member is read)
+            _quietly(lambda: lane["param"].end_gesture())
+            _quietly(lambda: lane["param"].re_enable_automation())
         problems = self._put_back(state["saved"], state["start"])
         problems += self._rearm(state["saved"], state["record_on"], state)
         state.update(done=True, ended=reason, problems=problems)
