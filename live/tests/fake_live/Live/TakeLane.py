@@ -30,17 +30,8 @@ class TakeLane(LiveObject):
         return clip
 
     def create_midi_clip(self, start_time, length):
-        start_time, length = _runtime.as_float(start_time), _runtime.as_float(length)
-        track = self._track
-        if track._kind != "midi":
-            raise RuntimeError("Can only create MIDI clips on MIDI tracks")
-        track._check_clip_time(start_time)
-        if length <= 0.0:
-            raise RuntimeError("Invalid clip length")
-        from .Clip import Clip
-        clip = Clip(length=length, midi=True, start_time=start_time, arrangement=True,
-                    looping=False)
-        return self._land(clip, start_time, "create take clip")
+        clip = self._track._new_midi_clip(start_time, length)
+        return self._land(clip, clip._start_time, "create take clip")
 
     def create_audio_clip(self, file_path, start_time):
         start_time = _runtime.as_float(start_time)

@@ -232,7 +232,9 @@ class Track(TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceChainOwner, Live
         if not 0.0 <= start <= self._LAST_START:
             raise RuntimeError("Time out of range")
 
-    def _create_midi_clip(self, start_time, length):
+    def _new_midi_clip(self, start_time, length):
+        """An empty MIDI clip for this track's arrangement (or a take lane of
+        it), refused as Live refuses one."""
         start_time = _runtime.as_float(start_time)
         length = _runtime.as_float(length)
         if self._kind != "midi":
@@ -241,8 +243,12 @@ class Track(TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceChainOwner, Live
         if length <= 0.0:
             raise RuntimeError("Invalid clip length")
         from .Clip import Clip
-        clip = Clip(length=length, midi=True, start_time=start_time, arrangement=True,
+        return Clip(length=length, midi=True, start_time=start_time, arrangement=True,
                     looping=False)
+
+    def _create_midi_clip(self, start_time, length):
+        clip = self._new_midi_clip(start_time, length)
+        start_time = clip._start_time
         self._set_arrangement(self._placed(clip, start_time), "create arrangement clip")
         return clip if _runtime.settings.at_least((12, 2, 0)) else None
 
