@@ -106,10 +106,15 @@ class AutomationPassTest(PassTestCase):
         self.on_main(lambda: self.assert_put_back(8.0))
 
     def test_preroll_zero_starts_at_the_range(self):
+        volume = {"mixer": True, "parameter": "Volume", "db": True,
+                  "points": [{"time": 8, "value": -6}, {"time": 16, "value": 0}]}
         result = self.on_main(lambda: self.command("start_automation_pass", {
-            "track_index": BASS, "lanes": [LANE], "preroll": 0})["result"])
-        self.assertEqual((0.0, 4.0), (result["preroll"], result["seconds"]))
-        self.assertEqual(8.0, self.on_main(lambda: self.song._current_song_time))
+            "track_index": BASS, "lanes": [volume], "preroll": 0})["result"])
+        self.assertEqual((0.0, 4.0, "Mixer", "Track Volume"), (
+            result["preroll"], result["seconds"], result["lanes"][0]["device"],
+            result["lanes"][0]["parameter"]))
+        self.assertEqual((8.0, "-6.0 dB"), self.on_main(lambda: (
+            self.song._current_song_time, str(self.song._tracks[BASS].mixer_device.volume))))
 
     def test_two_points_at_one_time_jump(self):
         lane = dict(LANE, points=[{"time": 8, "value": 0.2}, {"time": 12, "value": 0.2},
@@ -190,7 +195,10 @@ class AutomationPassTest(PassTestCase):
 
     def test_a_second_pass_is_refused_until_the_first_is_done(self):
         live = self.client()
+        steps = self.journal()[1]
         live.result("start_automation_pass", {"track_index": BASS, "lanes": [LANE]})
+        live.result("get_automation_pass")
+        self.assertEqual(steps + 1, self.journal()[1])  # the set-up is one undo step
         during = self.on_main(lambda: transport(self.song))
         self.assertEqual(error(RUNNING), live.request("start_automation_pass",
                                                       {"track_index": BASS, "lanes": [LANE]}))
@@ -200,8 +208,8 @@ class AutomationPassTest(PassTestCase):
         self.assertEqual(during, self.on_main(lambda: transport(self.song)))
         self.assertEqual(4, self.on_main(lambda: len(self.song._tracks)))
         self.assertEqual("stopped by request", live.result("stop_automation_pass")["ended"])
-        self.assertEqual("recording", live.result("start_automation_pass", {
-            "track_index": BASS, "lanes": [LANE]})["recording"] and "recording")
+        self.assertTrue(live.result("start_automation_pass", {
+            "track_index": BASS, "lanes": [LANE]})["recording"])
 
     def test_disconnect_mid_pass_puts_everything_back(self):
         def run():
