@@ -189,8 +189,9 @@ class Track(TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceChainOwner, Live
 
         def show(shown, hidden):
             object.__setattr__(self, "_arrangement_clips", list(shown))
+            kept = set(id(c) for c in shown)  # a long lane: not a scan per clip
             for clip in hidden:
-                if all(clip is not c for c in shown):
+                if id(clip) not in kept:
                     clip._delete()
             for clip in shown:
                 clip._restore()
