@@ -193,6 +193,22 @@ class AutomationPassTest(PassTestCase):
         self.assertTrue(any("automation pass failed: Object has been deleted" in line
                             for line in self.host.log_lines()))
 
+    def test_what_cannot_be_put_back_is_listed_and_the_rest_is(self):
+        def run():
+            self.command("start_automation_pass", {"track_index": BASS, "lanes": [LANE]})
+            self.play(10.0)
+            self.song.delete_track(KEYS)  # the user deletes a track the pass disarmed
+            self.song.stop_playing()
+            self.tick()
+            return self.state()
+
+        done = self.on_main(run)
+        self.assertEqual((["arm Keys: Object has been deleted"], ["Bass"]),
+                         (done["problems"], done["restored_arms"]))
+        self.assertEqual(((32.0, 8.0), True, False), self.on_main(lambda: (
+            (self.song._loop_start, self.song._loop_length), self.song._loop,
+            self.song._is_playing)))
+
     def test_a_second_pass_is_refused_until_the_first_is_done(self):
         live = self.client()
         steps = self.journal()[1]
