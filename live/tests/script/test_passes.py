@@ -108,13 +108,17 @@ class AutomationPassTest(PassTestCase):
     def test_preroll_zero_starts_at_the_range(self):
         volume = {"mixer": True, "parameter": "Volume", "db": True,
                   "points": [{"time": 8, "value": -6}, {"time": 16, "value": 0}]}
-        result = self.on_main(lambda: self.command("start_automation_pass", {
-            "track_index": BASS, "lanes": [volume], "preroll": 0})["result"])
+        def run():
+            result = self.command("start_automation_pass", {
+                "track_index": BASS, "lanes": [volume], "preroll": 0})["result"]
+            return result, self.song._current_song_time, \
+                str(self.song._tracks[BASS].mixer_device.volume)
+
+        result, at, shown = self.on_main(run)
         self.assertEqual((0.0, 4.0, "Mixer", "Track Volume"), (
             result["preroll"], result["seconds"], result["lanes"][0]["device"],
             result["lanes"][0]["parameter"]))
-        self.assertEqual((8.0, "-6.0 dB"), self.on_main(lambda: (
-            self.song._current_song_time, str(self.song._tracks[BASS].mixer_device.volume))))
+        self.assertEqual((8.0, "-6.0 dB"), (at, shown))
 
     def test_two_points_at_one_time_jump(self):
         lane = dict(LANE, points=[{"time": 8, "value": 0.2}, {"time": 12, "value": 0.2},
