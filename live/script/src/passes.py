@@ -141,7 +141,7 @@ class PassCommands(object):
             new.current_monitoring_state = _MONITORING_OFF
             result = self._begin_pass(new, [], start, end, params, new)
         except Exception:
-            self._delete_track(new)
+            self._drop_bounce_track(new)
             raise
         index = [position for position, track in enumerate(song.tracks) if track == new][0]
         result["bounce"] = {"track_index": index, "track": str(new.name), "from": source_name,
@@ -357,7 +357,7 @@ class PassCommands(object):
             pass  # the track was deleted since
         return clips
 
-    def _delete_track(self, track):
+    def _drop_bounce_track(self, track):
         song = self._song
         for index, other in enumerate(song.tracks):
             if other == track:

@@ -312,7 +312,7 @@ class BounceTest(PassTestCase):
              "The range is too short (start 4.00, end 4.20 beats)", True),
             ({"track_index": KEYS},  # no instrument: nothing to hear
              "The new track cannot take Keys as its input (options: Ext. In, Resampling, "
-             "Bass, Vox, No Input)", False),
+             "Bass, Vox, Bus, No Input)", False),
             ({"track_index": 9}, "Track 9 does not exist", True),
         ]
         for params, message, before_track in cases:

@@ -1,9 +1,11 @@
-"""A track's input routing and monitoring as Live offers them: types (another
-track, Resampling, external inputs) with their channels; a value outside
-the offered lists is a ValueError."""
+"""A track's input and output routing and its monitoring, as Live offers
+them: the options are drawn from the set's tracks (so two tracks of one name
+give two options of that name, told apart by their attached track), each
+type brings its own channels, and a value outside the offered lists is a
+ValueError."""
 
 from . import _runtime
-from ._runtime import LiveObject, Vector
+from ._runtime import LiveObject, Vector, settable
 
 
 class RoutingTypeCategory(object):
@@ -17,23 +19,40 @@ class RoutingTypeCategory(object):
     invalid = 7
 
 
+MIDI_CHANNELS = ["All Channels"] + ["Ch. %d" % n for n in range(1, 17)]
+EXTERNAL_CHANNELS = ["1", "2", "1/2"]
+TRACK_TAPS = ["Pre FX", "Post FX", "Post Mixer"]
+
+
 class RoutingType(LiveObject):
-    def __init__(self, display_name, category, attached_object=None):
+
+    def __init__(self, display_name, category, attached_object=None, channels=()):
         LiveObject.__init__(self)
         self._display_name = display_name
         self._category = category
         self._attached_object = attached_object
+        self._channels = list(channels)
 
     display_name = _runtime.readonly("display_name")
     category = _runtime.readonly("category")
     attached_object = _runtime.readonly("attached_object")
 
-    def _same(self, other):
-        return isinstance(other, RoutingType) and other._display_name == self._display_name \
-            and other._attached_object is self._attached_object
+    def _key(self):
+        attached = self._attached_object
+        return (self._display_name, self._category, None if attached is None else attached._ptr)
+
+    # each read of the available list makes new objects; Live's compare equal
+    def __eq__(self, other):
+        if isinstance(other, RoutingType):
+            return self._key() == other._key()
+        return LiveObject.__eq__(self, other)
+
+    def __hash__(self):
+        return hash(self._key())
 
 
 class RoutingChannel(LiveObject):
+
     def __init__(self, display_name, layout=2):
         LiveObject.__init__(self)
         self._display_name = display_name
@@ -42,113 +61,132 @@ class RoutingChannel(LiveObject):
     display_name = _runtime.readonly("display_name")
     layout = _runtime.readonly("layout")
 
+    def __eq__(self, other):
+        if isinstance(other, RoutingChannel):
+            return self._display_name == other._display_name
+        return LiveObject.__eq__(self, other)
 
-_TRACK_CHANNELS = ("Pre FX", "Post FX", "Post Mixer")
-_EXTERNAL_CHANNELS = ("1/2", "1", "2")
+    def __hash__(self):
+        return hash(self._display_name)
 
 
-def _routable(track, member):
+def _routed(track, member):
+    if track._kind not in ("midi", "audio") and member.startswith("input") or \
+            track._kind == "master" and member.startswith("output"):
+        raise RuntimeError("This track has no '%s'" % member)
+
+
+def _monitored(track, member):
     if track._kind not in ("midi", "audio"):
-        raise RuntimeError("%s is only available on MIDI and audio tracks" % member)
+        raise RuntimeError("Only MIDI and audio tracks have a monitoring state")
+
+
+def _monitoring(value):
+    value = _runtime.as_int(value)
+    if value not in (0, 1, 2):
+        raise ValueError("Invalid monitoring state")
+    return value
+
+
+def _layout(name):
+    """midi 0, mono 1, stereo 2"""
+    return 0 if name in MIDI_CHANNELS else 1 if name.isdigit() else 2
+
+
+def _others(track):
+    song = _runtime.document
+    return [] if song is None else [t for t in song._tracks if t is not track]
 
 
 def _input_types(track):
-    song = _runtime.document
-    others = [t for t in (song._tracks if song is not None else []) if t is not track]
-    if track._kind == "audio":
-        types = [RoutingType("Ext. In", RoutingTypeCategory.external),
-                 RoutingType("Resampling", RoutingTypeCategory.resampling)]
-        types += [RoutingType(t._name, RoutingTypeCategory.track, t) for t in others
-                  if t._kind != "group" and t.has_audio_output]
+    others = _others(track)
+    if track._kind == "midi":
+        types = [RoutingType("All Ins", RoutingTypeCategory.external, None, MIDI_CHANNELS),
+                 RoutingType("Computer Keyboard", RoutingTypeCategory.external, None,
+                             MIDI_CHANNELS)]
+        types += [RoutingType(t._name, RoutingTypeCategory.track, t, MIDI_CHANNELS)
+                  for t in others if t._kind == "midi"]
     else:
-        types = [RoutingType("All Ins", RoutingTypeCategory.external)]
-        types += [RoutingType(t._name, RoutingTypeCategory.track, t) for t in others
-                  if t._kind == "midi"]
+        # only a track that delivers audio is offered: a MIDI track without an
+        # instrument has nothing for an audio track to take
+        types = [RoutingType("Ext. In", RoutingTypeCategory.external, None, EXTERNAL_CHANNELS),
+                 RoutingType("Resampling", RoutingTypeCategory.resampling, None,
+                             ["Resampling"])]
+        types += [RoutingType(t._name, RoutingTypeCategory.track, t, TRACK_TAPS)
+                  for t in others if t.has_audio_output]
     return types + [RoutingType("No Input", RoutingTypeCategory.none)]
 
 
-def _channels(kind):
-    category = kind._category
-    if category == RoutingTypeCategory.track:
-        return [RoutingChannel(name) for name in _TRACK_CHANNELS]
-    if category == RoutingTypeCategory.external:
-        return [RoutingChannel(name) for name in _EXTERNAL_CHANNELS]
-    if category == RoutingTypeCategory.resampling:
-        return [RoutingChannel("Resampling")]
-    return []
-
-
-def _state(track):
-    state = track.__dict__.get("_input_routing")
-    if state is None:
-        kind = _input_types(track)[0]
-        channels = _channels(kind)
-        state = {"type": kind, "channel": channels[0] if channels else None, "monitoring": 1}
-        object.__setattr__(track, "_input_routing", state)
-    return state
-
-
-def _put(track, key, value, text):
-    state = _state(track)
-    old = state[key]
-    state[key] = value
-    _runtime.changed(text, lambda: state.__setitem__(key, old),
-                     lambda: state.__setitem__(key, value))
+def _output_types(track):
+    types = [RoutingType("Master", RoutingTypeCategory.master, None, ["Track In"])]
+    if track._kind != "return":
+        types += [RoutingType(g._name, RoutingTypeCategory.parent_group_track
+                              if g is track._group_track else RoutingTypeCategory.track,
+                              g, ["Track In"])
+                  for g in _others(track) if g._kind == "group"]
+    return types + [RoutingType("Sends Only", RoutingTypeCategory.none)]
 
 
 class TrackRouting(object):
+    """Mixed into Track; the routing chosen is kept as the option's key and
+    its channel's name, so an option whose track is gone falls back to the
+    first one offered."""
+
     class monitoring_states(object):
         IN = 0
         AUTO = 1
         OFF = 2
 
-    @property
-    def available_input_routing_types(self):
-        _routable(self, "available_input_routing_types")
-        return Vector(_input_types(self))
+    _input_choice = None
+    _output_choice = None
+    _current_monitoring_state = monitoring_states.AUTO
 
-    @property
-    def input_routing_type(self):
-        _routable(self, "input_routing_type")
-        return _state(self)["type"]
+    current_monitoring_state = settable("current_monitoring_state", _monitoring,
+                                        check=_monitored)
 
-    @input_routing_type.setter
-    def input_routing_type(self, value):
-        _routable(self, "input_routing_type")
-        if not any(option._same(value) for option in _input_types(self)):
-            raise ValueError("Invalid input routing type")
-        channels = _channels(value)
-        _put(self, "type", value, "input type")
-        _put(self, "channel", channels[0] if channels else None, "input channel")
+    def _routing(self, side):
+        """(available types, the current one, its available channels, the current channel)."""
+        _routed(self, side + "_routing_type")
+        types = _input_types(self) if side == "input" else _output_types(self)
+        choice = getattr(self, "_%s_choice" % side)
+        current = types[0]
+        if choice is not None:
+            current = next((t for t in types if t._key() == choice[0]), types[0])
+        channels = [RoutingChannel(name, _layout(name)) for name in current._channels]
+        channel = RoutingChannel("")
+        if channels:
+            wanted = choice[1] if choice is not None and current._key() == choice[0] else None
+            channel = next((c for c in channels if c._display_name == wanted), channels[0])
+        return types, current, channels, channel
 
-    @property
-    def available_input_routing_channels(self):
-        _routable(self, "available_input_routing_channels")
-        return Vector(_channels(_state(self)["type"]))
+    def _choose(self, side, choice):
+        key = "_%s_choice" % side
+        old = getattr(self, key)
+        object.__setattr__(self, key, choice)
+        _runtime.changed("Track.%s_routing" % side, lambda: object.__setattr__(self, key, old),
+                         lambda: object.__setattr__(self, key, choice))
 
-    @property
-    def input_routing_channel(self):
-        _routable(self, "input_routing_channel")
-        return _state(self)["channel"]
+    def _set_type(self, side, value):
+        types = self._routing(side)[0]
+        if not isinstance(value, RoutingType) or value not in types:
+            raise ValueError("Invalid %s routing type" % side)
+        self._choose(side, (value._key(), None))  # Live resets the channel with the type
 
-    @input_routing_channel.setter
-    def input_routing_channel(self, value):
-        _routable(self, "input_routing_channel")
-        if not isinstance(value, RoutingChannel) or not any(
-                value._display_name == option._display_name
-                for option in _channels(_state(self)["type"])):
-            raise ValueError("Invalid input routing channel")
-        _put(self, "channel", value, "input channel")
+    def _set_channel(self, side, value):
+        _, current, channels, _ = self._routing(side)
+        if not isinstance(value, RoutingChannel) or value not in channels:
+            raise ValueError("Invalid %s routing channel" % side)
+        self._choose(side, (current._key(), value._display_name))
 
-    @property
-    def current_monitoring_state(self):
-        _routable(self, "current_monitoring_state")
-        return _state(self)["monitoring"]
-
-    @current_monitoring_state.setter
-    def current_monitoring_state(self, value):
-        _routable(self, "current_monitoring_state")
-        value = _runtime.as_int(value)
-        if value not in (0, 1, 2):
-            raise ValueError("Invalid monitoring state")
-        _put(self, "monitoring", value, "monitoring")
+    available_input_routing_types = property(lambda self: Vector(self._routing("input")[0]))
+    available_input_routing_channels = property(lambda self: Vector(self._routing("input")[2]))
+    input_routing_type = property(lambda self: self._routing("input")[1],
+                                  lambda self, value: self._set_type("input", value))
+    input_routing_channel = property(lambda self: self._routing("input")[3],
+                                     lambda self, value: self._set_channel("input", value))
+    available_output_routing_types = property(lambda self: Vector(self._routing("output")[0]))
+    available_output_routing_channels = property(lambda self: Vector(self._routing("output")[2]))
+    output_routing_type = property(lambda self: self._routing("output")[1],
+                                   lambda self, value: self._set_type("output", value))
+    output_routing_channel = property(lambda self: self._routing("output")[3],
+                                      lambda self, value: self._set_channel("output", value))
