@@ -11,6 +11,7 @@ from harness import FAKE_LIVE_DIR, basic_set  # noqa: F401 (puts the fake on the
 import set_builder
 from Live import _runtime
 from Live.Clip import WarpMarker
+from Live.Track import RoutingTypeCategory, Track
 
 SET = basic_set(tracks=[
     {"name": "Bass", "kind": "midi", "arm": True,
@@ -99,6 +100,36 @@ class FakeAudioTest(unittest.TestCase):
                            (lambda: setattr(vox, "current_monitoring_state", 3), ValueError),
                            (lambda: song.master_track.current_monitoring_state, RuntimeError)]:
             self.assertRaises(error, act)
+
+    def test_routing_follows_what_each_track_delivers(self):
+        _runtime.set_main_thread()
+        self.addCleanup(_runtime.clear_main_thread)
+        song = set_builder.build_song(dict(SET, tracks=SET["tracks"] + [
+            {"name": "Bus", "kind": "group"}]))
+        bass, vox, keys, bus = song.tracks
+        types = list(vox.available_input_routing_types)
+        self.assertEqual([("Ext. In", None), ("Resampling", None), ("Bass", bass),
+                          ("Bus", bus), ("No Input", None)],
+                         [(t.display_name, t.attached_object) for t in types])
+        self.assertEqual([RoutingTypeCategory.external, RoutingTypeCategory.resampling,
+                          RoutingTypeCategory.track, RoutingTypeCategory.track,
+                          RoutingTypeCategory.none], [t.category for t in types])
+        self.assertEqual([("1", 1), ("2", 1), ("1/2", 2)],
+                         [(c.display_name, c.layout) for c in vox.available_input_routing_channels])
+        # a MIDI track takes MIDI, from every other MIDI track, instrument or not
+        self.assertEqual(["All Ins", "Computer Keyboard", "Bass", "No Input"],
+                         [t.display_name for t in keys.available_input_routing_types])
+        self.assertEqual(0, keys.input_routing_channel.layout)
+        self.assertEqual(["Master", "Bus", "Sends Only"],
+                         [t.display_name for t in vox.available_output_routing_types])
+        self.assertEqual((0, 1, 2), (Track.monitoring_states.IN, Track.monitoring_states.AUTO,
+                                     Track.monitoring_states.OFF))
+        vox.input_routing_type = types[3]  # an option read anew is the same option
+        self.assertEqual(bus, vox.input_routing_type.attached_object)
+        self.assertEqual("Pre FX", vox.input_routing_channel.display_name)
+        for act in [lambda: bus.input_routing_type, lambda: song.master_track.output_routing_type,
+                    lambda: setattr(bus, "current_monitoring_state", 0)]:
+            self.assertRaises(RuntimeError, act)
 
     def test_recording_stays_inside_the_punch_range(self):
         song = self.open()

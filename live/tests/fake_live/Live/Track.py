@@ -9,7 +9,7 @@ from .Device import DeviceType
 from .MixerDevice import MixerDevice
 from ._track_editing import TrackEditing
 from ._audio_file import TrackAudioClips
-from ._routing import TrackRouting
+from ._routing import RoutingChannel, RoutingType, RoutingTypeCategory, TrackRouting  # noqa: F401
 from .TakeLane import TakeLaneOwner
 
 KINDS = ("midi", "audio", "group", "return", "master")
