@@ -36,6 +36,8 @@ SOURCES = (
     "track_io.py",
     "song_settings.py",
     "probe.py",
+    "audio_clips.py",
+    "passes.py",
     "surface.py",
 )
 

@@ -6,7 +6,8 @@
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
                   BrowserCommands, ViewCommands, LocatorCommands, SetEditingCommands,
-                  TrackIoCommands, SongSettingsCommands, ProbeCommands, ControlSurface):
+                  TrackIoCommands, SongSettingsCommands, ProbeCommands, AudioClipCommands,
+                  PassCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -23,4 +24,6 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         TrackIoCommands.TRACK_IO_COMMANDS,
         SongSettingsCommands.SONG_SETTINGS_COMMANDS,
         ProbeCommands.PROBE_COMMANDS,
+        AudioClipCommands.AUDIO_CLIP_COMMANDS,
+        PassCommands.PASS_COMMANDS,
     )

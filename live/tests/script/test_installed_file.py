@@ -73,6 +73,17 @@ class InstalledFileTest(unittest.TestCase):
                          sorted("%s.%s" % (arg.value.id, arg.attr) for arg in merged.value.args),
                          "every family's table is merged into COMMANDS")
 
+    def test_no_method_is_defined_by_two_bases(self):
+        # the first base's method silently replaces the other's for both
+        tree = ast.parse(self.data.decode("ascii"))
+        classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+        owners = {}
+        for base in classes["TessivaLive"].bases:
+            for node in getattr(classes.get(base.id), "body", []):  # Live's own bases: not ours
+                if isinstance(node, ast.FunctionDef):
+                    owners.setdefault(node.name, []).append(base.id)
+        self.assertEqual({}, {name: bases for name, bases in owners.items() if len(bases) > 1})
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -66,8 +66,12 @@ class FullSetTest(ProbeTestCase):
         self.assertEqual(KEYS, list(probe))
         self.assertEqual(("0.9.0", "12.1.10"), (probe["bridge"], probe["live_version"]))
         offered = [flag for flag in FLAGS if probe[flag]]
-        self.assertEqual(["undo_steps", "capture_midi", "arrangement_midi_clips", "song_key",
-                          "groove_pool", "link", "scene_signatures", "return_tracks"], offered)
+        # 12.1.10 has audio clips on tracks and slots and audio to MIDI, but neither
+        # insert_device (12.3) nor take lanes (12.2)
+        self.assertEqual(["undo_steps", "capture_midi", "arrangement_midi_clips",
+                          "arrangement_audio_clips", "session_audio_clips", "audio_to_midi",
+                          "song_key", "groove_pool", "link", "scene_signatures",
+                          "return_tracks"], offered)
         # the first MIDI track with devices and an arrangement clip is asked, not the first track
         self.assertEqual({"track": "Lead", "clip": "Hook"}, probe["arrangement_envelope_test"])
         self.assertEqual("none yet; create_automation_envelope is available",

@@ -6,11 +6,13 @@ import unittest
 
 from harness import CommandTestCase, basic_set
 
+INSTRUMENT = {"name": "Operator", "class_name": "Operator", "type": "instrument"}
 SET = basic_set(
     tracks=[
-        {"name": "Synth"},
-        {"name": "Bass"},
-        {"name": "Bass"},
+        # instruments, so an audio track can take their sound as its input
+        {"name": "Synth", "devices": [INSTRUMENT]},
+        {"name": "Bass", "devices": [INSTRUMENT]},
+        {"name": "Bass", "devices": [INSTRUMENT]},
         {"name": "Vox", "kind": "audio"},
         {"name": "Bus", "kind": "group"},
     ],

@@ -7,6 +7,7 @@ import math
 from . import _runtime
 from ._runtime import LiveObject, Vector, member_since, readonly, settable
 from .Envelope import _Breakpoints, envelope_class
+from .WarpMarker import WarpMarker, check_markers
 
 _note_ids = itertools.count(1)
 
@@ -165,6 +166,11 @@ class Clip(LiveObject):
         self._warp_mode = 4
         self._ram_mode = False
         self._file_path = "" if midi else "/samples/%s.wav" % (name or "clip")
+        self._sample_length = 44100 * 8
+        self._sample_rate = 44100.0
+        # (beat, seconds in the sample), by beat; at 120 BPM unless made from a file
+        self._warp_markers = [(0.0, 0.0), (float(length), float(length) / 2.0)]
+        self._take_lane = None
         self._notes = []
         self._envelopes = {}  # parameter -> envelope
         self._owner = None    # the track, once placed
@@ -192,7 +198,8 @@ class Clip(LiveObject):
     file_path = property(lambda self: self._audio_read("file_path", "FilePath"))
     is_session_clip = member_since((12, 2, 0), property(
         lambda self: not self._is_arrangement_clip))
-    is_take_lane_clip = member_since((12, 2, 0), property(lambda self: False))
+    is_take_lane_clip = member_since((12, 2, 0), property(
+        lambda self: self._take_lane is not None))
 
     def _audio_read(self, attr, member):
         _audio_only(self, member)
@@ -246,12 +253,63 @@ class Clip(LiveObject):
     @property
     def sample_length(self):
         _audio_only(self, "sample_length")
-        return 44100 * 8
+        return self._sample_length
 
     @property
     def sample_rate(self):
         _audio_only(self, "sample_rate")
-        return 44100.0
+        return self._sample_rate
+
+    # Warp markers (11.0.5+): Live keeps only markers that sit between their
+    # neighbours, inside the sample, with every segment from 5 to 999 BPM.
+    @property
+    def warp_markers(self):
+        _audio_only(self, "warp_markers")
+        return Vector(WarpMarker(seconds, beat) for beat, seconds in self._warp_markers)
+
+    def _warped_only(self, member):
+        _audio_only(self, member)
+        if not self._warping:
+            raise RuntimeError("%s needs a warped clip" % member)
+
+    def _put_markers(self, markers, text):
+        markers = sorted(markers)
+        check_markers(markers, self._sample_length / self._sample_rate)
+        self._set("_warp_markers", markers)
+
+    def _add_warp_marker(self, marker):
+        self._warped_only("add_warp_marker")
+        if not isinstance(marker, WarpMarker):
+            raise TypeError("Python argument types did not match C++ signature: "
+                            "expected WarpMarker")
+        if any(abs(beat - marker.beat_time) < 1e-9 for beat, _ in self._warp_markers):
+            raise RuntimeError("A warp marker already sits at this beat")
+        self._put_markers(self._warp_markers + [(marker.beat_time, marker.sample_time)],
+                          "add warp marker")
+
+    def _marker_index(self, beat_time):
+        for index, (beat, _) in enumerate(self._warp_markers):
+            if abs(beat - beat_time) < 1e-6:
+                return index
+        raise RuntimeError("No warp marker at beat %g" % beat_time)
+
+    def _move_warp_marker(self, beat_time, distance):
+        self._warped_only("move_warp_marker")
+        beat_time, distance = _runtime.as_float(beat_time), _runtime.as_float(distance)
+        markers = list(self._warp_markers)
+        index = self._marker_index(beat_time)
+        markers[index] = (markers[index][0] + distance, markers[index][1])
+        self._put_markers(markers, "move warp marker")
+
+    def _remove_warp_marker(self, beat_time):
+        self._warped_only("remove_warp_marker")
+        markers = list(self._warp_markers)
+        del markers[self._marker_index(_runtime.as_float(beat_time))]
+        self._put_markers(markers, "remove warp marker")
+
+    add_warp_marker = _runtime.method_since((11, 0, 5), "add_warp_marker")
+    move_warp_marker = _runtime.method_since((11, 0, 5), "move_warp_marker")
+    remove_warp_marker = _runtime.method_since((11, 0, 5), "remove_warp_marker")
 
     @property
     def gain_display_string(self):
@@ -306,7 +364,8 @@ class Clip(LiveObject):
                "_end_marker", "_color", "_color_index", "_muted", "_signature_numerator",
                "_signature_denominator", "_launch_mode", "_launch_quantization", "_legato",
                "_velocity_amount", "_groove", "_gain", "_pitch_coarse", "_pitch_fine",
-               "_warping", "_warp_mode", "_ram_mode", "_file_path")
+               "_warping", "_warp_mode", "_ram_mode", "_file_path", "_sample_length",
+               "_sample_rate", "_warp_markers")
 
     def _copy(self, arrangement, start_time=0.0, span=None):
         """A copy of this clip (notes, settings and envelopes), as Live makes

@@ -3,9 +3,10 @@
 from . import _runtime
 from ._runtime import LiveObject
 from .Clip import Clip
+from ._audio_file import SlotAudioClips
 
 
-class ClipSlot(LiveObject):
+class ClipSlot(SlotAudioClips, LiveObject):
     def __init__(self, track):
         LiveObject.__init__(self)
         self._track = track

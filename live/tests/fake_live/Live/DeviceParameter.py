@@ -108,6 +108,7 @@ class DeviceParameter(LiveObject):
         self._automation_state = AutomationState.none
         self._gestures = 0
         self._owner = None
+        self._refusal = None  # a test's: the text Live refuses every new value with
 
     name = readonly("name")
     original_name = readonly("original_name")
@@ -144,6 +145,8 @@ class DeviceParameter(LiveObject):
     @value.setter
     def value(self, new):
         new = _runtime.as_float(new)
+        if self._refusal is not None:
+            raise RuntimeError(self._refusal)
         if math.isnan(new) or new < self._min or new > self._max:
             raise RuntimeError("Invalid value. Check min and max of the parameter")
         new = single(new)
@@ -151,6 +154,7 @@ class DeviceParameter(LiveObject):
         if old == new:
             return
         self._value = new
+        _runtime.parameter_moved(self, new)
         _runtime.changed("%s value" % self._name,
                          lambda: object.__setattr__(self, "_value", old),
                          lambda: object.__setattr__(self, "_value", new))

@@ -9,6 +9,7 @@ from .Scene import Scene
 from .Track import Track
 from ._song_cues import CuePoint, SongCues  # noqa: F401 (Live.Song.CuePoint)
 from ._song_editing import SongEditing
+from ._transport import RecordingTransport
 
 
 class Quantization(object):
@@ -87,7 +88,7 @@ class View(LiveObject):
         raise RuntimeError("The clip slot is not in the set")
 
 
-class Song(SongCues, SongEditing, LiveObject):
+class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
     def __init__(self, tracks=(), returns=(), master=None, scenes=(), tempo=120.0,
                  signature=(4, 4), tuning=None):
         LiveObject.__init__(self)
@@ -109,6 +110,7 @@ class Song(SongCues, SongEditing, LiveObject):
         self._loop_length = 16.0
         self._metronome = False
         self._record_mode = False
+        self._init_transport()
         self._root_note = 0
         self._scale_name = "Major"
         self._swing_amount = 0.0
@@ -132,7 +134,6 @@ class Song(SongCues, SongEditing, LiveObject):
     loop_start = settable("loop_start", _song_time)
     loop_length = settable("loop_length", _runtime.as_float)
     metronome = settable("metronome", _runtime.as_bool)
-    record_mode = settable("record_mode", _runtime.as_bool)
     root_note = settable("root_note", _runtime.as_int)
     scale_name = settable("scale_name", _runtime.as_text)
     swing_amount = settable("swing_amount", _runtime.as_float)
@@ -203,10 +204,11 @@ class Song(SongCues, SongEditing, LiveObject):
         self._is_playing = True
 
     def continue_playing(self):
-        self._is_playing = True
+        self._begin_playing()
 
     def stop_playing(self):
         self._is_playing = False
+        self._end_takes()
 
     def stop_all_clips(self, Quantized=True):
         """Stops every session clip; the song keeps playing."""

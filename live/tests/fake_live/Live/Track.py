@@ -8,6 +8,9 @@ from ._device_chain import DeviceChainOwner
 from .Device import DeviceType
 from .MixerDevice import MixerDevice
 from ._track_editing import TrackEditing
+from ._audio_file import TrackAudioClips
+from ._routing import RoutingChannel, RoutingType, RoutingTypeCategory, TrackRouting  # noqa: F401
+from .TakeLane import TakeLaneOwner
 
 KINDS = ("midi", "audio", "group", "return", "master")
 
@@ -47,7 +50,7 @@ class TrackView(LiveObject):
         return selected if selected is not None and selected in self._track._devices else None
 
 
-class Track(TrackEditing, DeviceChainOwner, LiveObject):
+class Track(TrackEditing, TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceChainOwner, LiveObject):
     def __init__(self, name, kind="midi", color=0x888888, devices=(), mixer=None, slots=8,
                  group=None, folded=False, frozen=False):
         LiveObject.__init__(self)
@@ -187,8 +190,9 @@ class Track(TrackEditing, DeviceChainOwner, LiveObject):
 
         def show(shown, hidden):
             object.__setattr__(self, "_arrangement_clips", list(shown))
+            kept = set(id(c) for c in shown)  # a long lane: not a scan per clip
             for clip in hidden:
-                if all(clip is not c for c in shown):
+                if id(clip) not in kept:
                     clip._delete()
             for clip in shown:
                 clip._restore()
@@ -196,12 +200,13 @@ class Track(TrackEditing, DeviceChainOwner, LiveObject):
         show(after, before)
         _runtime.changed(text, lambda: show(before, after), lambda: show(after, before))
 
-    def _placed(self, clip, start):
-        """The lane with clip placed at start: covered clips gone, partly
-        covered ones cut (as new clips) to what lies outside it."""
+    def _placed(self, clip, start, clips=None):
+        """The lane (the track's own, or clips of a take lane) with clip placed
+        at start: covered clips gone, partly covered ones cut (as new clips)
+        to what lies outside it."""
         end = start + clip._span
         lane = []
-        for other in self._arrangement_clips:
+        for other in self._arrangement_clips if clips is None else clips:
             o_start, o_end = other._start_time, other._start_time + other._span
             if o_end <= start or o_start >= end:
                 lane.append(other)
@@ -229,7 +234,9 @@ class Track(TrackEditing, DeviceChainOwner, LiveObject):
         if not 0.0 <= start <= self._LAST_START:
             raise RuntimeError("Time out of range")
 
-    def _create_midi_clip(self, start_time, length):
+    def _new_midi_clip(self, start_time, length):
+        """An empty MIDI clip for this track's arrangement (or a take lane of
+        it), refused as Live refuses one."""
         start_time = _runtime.as_float(start_time)
         length = _runtime.as_float(length)
         if self._kind != "midi":
@@ -238,8 +245,12 @@ class Track(TrackEditing, DeviceChainOwner, LiveObject):
         if length <= 0.0:
             raise RuntimeError("Invalid clip length")
         from .Clip import Clip
-        clip = Clip(length=length, midi=True, start_time=start_time, arrangement=True,
+        return Clip(length=length, midi=True, start_time=start_time, arrangement=True,
                     looping=False)
+
+    def _create_midi_clip(self, start_time, length):
+        clip = self._new_midi_clip(start_time, length)
+        start_time = clip._start_time
         self._set_arrangement(self._placed(clip, start_time), "create arrangement clip")
         return clip if _runtime.settings.at_least((12, 2, 0)) else None
 

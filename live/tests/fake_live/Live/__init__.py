@@ -6,3 +6,4 @@ from . import _runtime  # noqa: F401
 from . import Application, Base, Chain, Clip, ClipSlot, Device, DeviceParameter  # noqa: F401
 from . import Envelope, Groove, MixerDevice, Scene, Song, Track, TuningSystem  # noqa: F401
 from . import Browser, CompressorDevice, PluginDevice, RackDevice, SimplerDevice  # noqa: F401
+from . import Conversions, TakeLane, WarpMarker  # noqa: F401

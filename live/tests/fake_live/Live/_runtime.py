@@ -244,6 +244,13 @@ def copied(obj, memo):
     return made
 
 
+def parameter_moved(parameter, value):
+    """A parameter's value changed: the song records it while it records."""
+    moved = getattr(document, "_parameter_moved", None)
+    if moved is not None:
+        moved(parameter, value)
+
+
 def change_list(owner, attr, after, text, adopt=None):
     """Replaces the list owner.<attr> as one undoable change: what leaves it
     is deleted (kept wrappers then equal None), what is in it lives again."""
