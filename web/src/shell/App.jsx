@@ -7,6 +7,8 @@ import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useLiveLink } from '../live/useLiveLink.js';
+import { destinationText, targetReadout } from '../liveOps/target.js';
+import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
@@ -26,8 +28,7 @@ export function App() {
   const [info, setInfo] = useState(null);
   const [self, setSelf] = useState(null);
   const { status: liveStatus, openDialog: openLive, dialog: liveDialog } = useLiveLink(setSelf);
-  const [question, setQuestion] = useState(null);
-  const { toast, clearToast } = useToast();
+  const { toast, showToast, clearToast } = useToast();
 
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
@@ -45,12 +46,13 @@ export function App() {
 
   // In the browser preview the sample Live set always counts as connected.
   const connected = liveStatus?.connected === true || !isInsidePlugin();
+  const { ops, state: live } = useLiveOps(connected, showToast, clearToast);
   const { note: debugNote } = useDebugReport(() => ({
     theme,
-    target: null,
+    target: live.target,
     harmony: null,
     liveConnected: connected,
-    tracks: 0,
+    tracks: live.set.tracks.length,
     assistant: false,
   }));
 
@@ -66,15 +68,15 @@ export function App() {
         onTab={chooseTab}
         liveStatus={liveStatus}
         onOpenLive={openLive}
-        targetLabel=""
-        destination="no slot picked"
+        targetLabel={targetReadout(live.set, live.target)}
+        destination={destinationText(live.set, live.target)}
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
         <TabPanels active={tab} />
       </main>
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
-      <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
+      <MessageArea question={live.question} onClearQuestion={ops.clearQuestion} toast={toast} onUndo={ops.undoWrite} />
     </div>
   );
 }
