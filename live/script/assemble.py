@@ -29,6 +29,7 @@ SOURCES = (
     "arrangement.py",
     "clip_settings.py",
     "envelopes.py",
+    "history.py",
     "surface.py",
 )
 

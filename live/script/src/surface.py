@@ -5,7 +5,7 @@
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
-                  ControlSurface):
+                  HistoryCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -15,4 +15,5 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         ArrangementCommands.ARRANGEMENT_COMMANDS,
         ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
         EnvelopeCommands.ENVELOPE_COMMANDS,
+        HistoryCommands.HISTORY_COMMANDS,
     )

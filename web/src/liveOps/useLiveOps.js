@@ -2,6 +2,7 @@
 // life, its state mirrored into React, and the polls that keep it current.
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { startPolling } from '../shell/polling.js';
+import { runLiveCommand } from './command.js';
 import { createLiveOps } from './liveOps.js';
 
 export const SET_READ_MS = 15000;
@@ -27,7 +28,9 @@ export function useLiveOps(connected, showToast, clearToast) {
   // through an object they put on the window before the page starts.
   useEffect(() => {
     const probe = window.__tessivaProbe;
-    if (probe !== null && typeof probe === 'object') probe.live = ops;
+    if (probe === null || typeof probe !== 'object') return;
+    probe.live = ops;
+    probe.command = runLiveCommand;
   }, [ops]);
 
   // A running audition never outlives the page.
