@@ -18,6 +18,8 @@ export function beatMs(tempo) {
   return 60000 / Math.max(40, tempo || 120);
 }
 
+const ignore = () => {};
+
 const plainNotes = (notes) => notes.map((n) => ({ pitch: n.pitch, start: n.start, duration: n.duration, velocity: n.velocity, mute: n.mute === true }));
 
 export async function startAudition(track, keep, notes, length, tempo, onEnd) {
@@ -25,14 +27,18 @@ export async function startAudition(track, keep, notes, length, tempo, onEnd) {
   if (slot === null) throw new Error(`No empty slot on ${track.name} to audition in.`);
   const address = { track_index: track.index, clip_index: slot };
   await runLiveCommand('create_midi_clip', { ...address, name: AUDITION_NAME, length, replace: false, notes: plainNotes(notes) });
-  await runLiveCommand('set_clip_loop', { ...address, looping: false });
-  await runLiveCommand('fire_clip', address);
+  try {
+    await runLiveCommand('set_clip_loop', { ...address, looping: false });
+    await runLiveCommand('fire_clip', address);
+  } catch (error) {
+    // The audition clip never stays in the producer's set.
+    await runLiveCommand('delete_clip', address).catch(ignore);
+    throw error;
+  }
   const audition = { track: track.index, slot, timer: null };
   audition.timer = setTimeout(() => onEnd(audition), (length + 5) * beatMs(tempo));
   return audition;
 }
-
-const ignore = () => {};
 
 export async function stopAudition(audition) {
   clearTimeout(audition.timer);

@@ -209,6 +209,17 @@ describe('auditions', () => {
     expect(fake.clipAt(1, 6)).toBeNull();
   });
 
+  it.each(['create_midi_clip', 'set_clip_loop', 'fire_clip'])('leaves no clip behind when %s fails', async (failing) => {
+    const { fake, ops, last } = await liveOpsOn(scripted);
+    const before = JSON.stringify(fake.live.slots);
+    ops.setTarget(session(1, 7));
+    fake.failCommand(failing, 'Live refused it');
+    await ops.hear(chords.notes, 8);
+    expect(last()).toEqual({ ok: false, text: 'Live refused it' });
+    expect(JSON.stringify(fake.live.slots)).toBe(before);
+    expect(ops.getState().audition).toBeNull();
+  });
+
   it('fails without a free slot other than the target\'s', async () => {
     const slots = { 1: Object.fromEntries([0, 1, 2, 3, 4, 5, 6].map((i) => [i, { name: `Clip ${i}`, length: 4, notes: [] }])) };
     const { ops, last } = await liveOpsOn(scripted, { slots });

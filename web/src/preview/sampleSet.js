@@ -70,6 +70,11 @@ function clipAt(params) {
 
 const copyNotes = (notes) => (Array.isArray(notes) ? notes : []).map((n) => ({ ...n, mute: n.mute === true }));
 
+const describeClip = (track, c, index) => ({
+  index, name: c.name, length: c.length, is_midi: track.type === 'midi', playing: c.playing,
+  looping: c.looping ?? true, loop_start: c.loopStart ?? 0, loop_end: c.loopEnd ?? c.length, colour: track.colour,
+});
+
 const describeDevice = (device, index) => ({ index, name: device.name, class_name: device.class_name, active: true });
 
 const commands = {
@@ -91,10 +96,7 @@ const commands = {
   get_clips: () => ({
     tracks: sampleState().tracks.map((t, index) => ({
       index, name: t.name, slots: t.slots.length,
-      clips: t.slots.flatMap((c, slot) => (c ? [{
-        index: slot, name: c.name, length: c.length, is_midi: t.type === 'midi', playing: c.playing,
-        looping: c.looping ?? true, loop_start: 0, loop_end: c.length, colour: t.colour,
-      }] : [])),
+      clips: t.slots.flatMap((c, slot) => (c ? [describeClip(t, c, slot)] : [])),
     })),
     scene_count: sampleState().scenes.length,
   }),
@@ -131,6 +133,14 @@ const commands = {
     const clip = track.slots[slotIndex(p)];
     if (clip && !p.stop) clip.playing = true;
     return { track: track.name, clip_index: slotIndex(p), playing: clip?.playing === true };
+  },
+  set_clip_loop: (p) => {
+    const { track, clip } = clipAt(p);
+    if (typeof p.looping === 'boolean') clip.looping = p.looping;
+    if (typeof p.loop_start === 'number') clip.loopStart = p.loop_start;
+    if (typeof p.loop_end === 'number') clip.loopEnd = p.loop_end;
+    const index = slotIndex(p);
+    return describeClip(track, clip, index);
   },
   set_clip_envelope: (p) => ({ points: Array.isArray(p.points) ? p.points.length : 0 }),
   set_device_parameter: (p) => ({ set: p.parameter, value: p.value }),

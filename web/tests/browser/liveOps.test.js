@@ -59,4 +59,20 @@ describe('Live operations in the browser preview', () => {
     // The sample selection has not changed, so the moved target stays.
     await expect.poll(() => readout().getAttribute('title')).toBe('Clips are written to Bass · slot 2 · "Chords". Select a slot in Live to change it.');
   });
+
+  it('hears notes in a spare slot of the target track and takes the clip away again', async () => {
+    await openPreview();
+    await expect.poll(() => readout().locator('.target__label').textContent()).toBe('Pads · slot 2');
+    const heard = await page().evaluate(async (notes) => {
+      const { live } = window.__tessivaProbe;
+      await live.hear(notes, 8);
+      return live.getState().audition;
+    }, chords.notes);
+    expect(heard).toMatchObject({ track: 2, slot: 7 });
+    const audition = () => page().evaluate(() => window.__tessivaProbe.command('get_clips')
+      .then((r) => r.tracks[2].clips.filter((c) => c.name === 'Tessiva audition').map(({ index, playing, looping }) => ({ index, playing, looping }))));
+    expect(await audition()).toEqual([{ index: 7, playing: true, looping: false }]);
+    await page().evaluate(() => window.__tessivaProbe.live.stopHearing());
+    expect(await audition()).toEqual([]);
+  });
 });
