@@ -5,7 +5,7 @@
 import { traceLine } from '../bridge/wrappers.js';
 import { startAudition, stopAudition } from './audition.js';
 import { beatsPerBar, clipAt, emptySet, isMidiTrack, readClip, readSet, trackOf } from './setModel.js';
-import { isArrangementTarget, readSelection, sameTarget, targetClip, targetFromSelection } from './target.js';
+import { canWriteTo, isArrangementTarget, readSelection, sameTarget, targetClip, targetFromSelection } from './target.js';
 import { playTarget, undoSteps, writeClip, writeClipEnvelope } from './writes.js';
 
 const MAX_SLOT_INDEX = 63;
@@ -107,7 +107,9 @@ export function createLiveOps({ messages = noMessages, trace = traceLine, now = 
 
   function askFirst(item, play, options, target, clip) {
     const track = trackOf(state.set, target.track);
-    const actions = [{ label: 'Replace', primary: true, run: () => write(item, play, { ...options, replace: true }) }];
+    // Replace writes over the clip it asked about, wherever Live's selection
+    // has moved the target since.
+    const actions = [{ label: 'Replace', primary: true, run: () => write(item, play, { ...options, at: target, replace: true }) }];
     const free = freeSlotAbove(track, target.slot);
     if (free !== null) {
       actions.push({
@@ -125,7 +127,7 @@ export function createLiveOps({ messages = noMessages, trace = traceLine, now = 
 
   async function write(item, play = false, options = {}) {
     const target = options.at ?? state.target;
-    if (!target || !isMidiTrack(state.set, target.track) || state.busy) return;
+    if (!canWriteTo(state.set, target) || state.busy) return;
     const track = trackOf(state.set, target.track);
     const ramps = item.ramps ?? [];
     const writesClip = item.notes.length > 0 || ramps.length === 0;

@@ -1,5 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installFakeLiveBackend, liveOpsOn } from '../testing/liveOpsHarness.js';
+import { setLiveScale } from './writes.js';
 
 let scripted;
 beforeAll(async () => {
@@ -105,6 +106,14 @@ describe('writing', () => {
     expect(last()).toEqual({ ok: true, text: 'Clip envelopes are written for session clips only; the notes went into the arrangement.', undo: 1 });
   });
 
+  it.each([['dorian', 'Dorian'], ['minorPentatonic', 'Minor Pentatonic'], ['blues', 'Major'], ['toString', 'Major']])(
+    'sets the song\'s scale %s as Live names it', async (scaleId, name) => {
+      const { fake } = await liveOpsOn(scripted);
+      await setLiveScale(9, scaleId);
+      expect(fake.commands.pop()).toEqual({ type: 'set_song', params: { root_note: 9, scale_name: name } });
+    },
+  );
+
   it('writes nothing to an audio track or without a target', async () => {
     const { fake, ops } = await liveOpsOn(scripted);
     await ops.write(chords);
@@ -127,6 +136,19 @@ describe('a slot that is taken', () => {
     expect(writes(fake)[0].params.replace).toBe(true);
     expect(fake.clipAt(1, 0).name).toBe('Am F');
     expect(last().undo).toBe(1);
+  });
+
+  it('replaces the clip it asked about when Live\'s selection moved on meanwhile', async () => {
+    const slots = { 1: { 0: { name: 'Bass idea', length: 8, notes: [] }, 3: { name: 'Keep me', length: 4, notes: [] } } };
+    const { fake, ops } = await liveOpsOn(scripted, { slots });
+    ops.setTarget(session(1, 0));
+    await ops.write(chords);
+    const { question } = ops.getState();
+    fake.live.selection = { ...fake.live.selection, highlighted_slot: { track: 1, scene: 3, has_clip: true } };
+    await ops.followSelection();
+    expect(ops.getState().target).toEqual(session(1, 3));
+    await question.actions[0].run();
+    expect([fake.clipAt(1, 0).name, fake.clipAt(1, 3).name]).toEqual(['Am F', 'Keep me']);
   });
 
   it('moves the target to the first free slot above, even past the scenes, where the script refuses it', async () => {
@@ -207,6 +229,25 @@ describe('auditions', () => {
     await ops.undoWrite(last());
     expect(fake.clipAt(1, 7)).toBeNull();
     expect(fake.clipAt(1, 6)).toBeNull();
+  });
+
+  it('ends by itself after its length and five beats, and reads the set again', async () => {
+    vi.useFakeTimers();
+    try {
+      const { fake, ops } = await liveOpsOn(scripted);
+      ops.setTarget(session(1, 7));
+      await ops.hear(chords.notes, 3);
+      fake.commands.length = 0;
+      await vi.advanceTimersByTimeAsync(8 * (60000 / 124) - 1);
+      expect(fake.commands).toEqual([]);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(fake.commandTypes({ writesOnly: true })).toEqual(['fire_clip', 'delete_clip']);
+      expect(fake.commands[0].params).toEqual({ track_index: 1, clip_index: 6, stop: true });
+      expect(fake.commandTypes()).toContain('get_clips');
+      expect(ops.getState()).toMatchObject({ audition: null, heard: null });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it.each(['create_midi_clip', 'set_clip_loop', 'fire_clip'])('leaves no clip behind when %s fails', async (failing) => {

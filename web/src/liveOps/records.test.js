@@ -3,7 +3,7 @@ import { previewCommand, resetSampleSet } from '../preview/sampleSet.js';
 import { beatMs, findAuditionSlot } from './audition.js';
 import { setSummary } from './setSummary.js';
 import { emptySet, setFromAnswers } from './setModel.js';
-import { destinationText, targetLabel, targetReadout } from './target.js';
+import { destinationText, targetFromAddress, targetLabel, targetReadout } from './target.js';
 import { exportNotes } from './writes.js';
 
 afterEach(() => {
@@ -60,6 +60,12 @@ describe('labels', () => {
   ])('names %s', (_, target, barBeats, label) => {
     expect(targetLabel(target, 'Bass', barBeats)).toBe(label);
   });
+
+  it.each([['2:3', { track: 2, slot: 2, mode: 'session' }], ['2:0', null], ['x:1', null], [null, null]])(
+    'reads the target address %s', (text, target) => {
+      expect(targetFromAddress(text)).toEqual(target);
+    },
+  );
 
   it('counts the shell\'s bars in the set\'s signature and names the clip in the way', () => {
     const set = { ...sampleSet(), sigNum: 6, sigDen: 8 };

@@ -8,6 +8,17 @@ export const AUDITION_NAME = 'Tessiva audition';
 
 export const isArrangementTarget = (target) => target?.mode === 'arrangement';
 
+// Whether a tab may write or hear: the target's track is a MIDI track of the set.
+export const canWriteTo = (set, target) => target != null && trackOf(set, target.track)?.type === 'midi';
+
+// The preview's `target` address parameter: a track index and a slot number
+// (counted from 1) joined by a colon.
+export function targetFromAddress(text) {
+  const found = /^(\d+):(\d+)$/.exec(text ?? '');
+  if (!found || Number(found[2]) < 1) return null;
+  return { track: Number(found[1]), slot: Number(found[2]) - 1, mode: 'session' };
+}
+
 export async function readSelection() {
   const r = await runLiveCommand('get_selection');
   const answer = isObject(r) ? r : {};

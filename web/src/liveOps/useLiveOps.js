@@ -1,16 +1,27 @@
 // The page shell's hold on its Live operations: one controller for the page's
 // life, its state mirrored into React, and the polls that keep it current.
 import { useEffect, useState, useSyncExternalStore } from 'react';
+import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { startPolling } from '../shell/polling.js';
+import { urlParam } from '../shell/urlParams.js';
 import { runLiveCommand } from './command.js';
 import { createLiveOps } from './liveOps.js';
+import { targetFromAddress } from './target.js';
+
+// In the browser preview the address may name the first target.
+function startLiveOps(messages) {
+  const ops = createLiveOps({ messages });
+  const asked = isInsidePlugin() ? null : targetFromAddress(urlParam('target'));
+  if (asked) ops.setTarget(asked);
+  return ops;
+}
 
 export const SET_READ_MS = 15000;
 export const SELECTION_MS = 1000;
 
 export function useLiveOps(connected, showToast, clearToast) {
   // The shell's toast callbacks are stable for the page's life.
-  const [ops] = useState(() => createLiveOps({ messages: { show: showToast, clear: clearToast } }));
+  const [ops] = useState(() => startLiveOps({ show: showToast, clear: clearToast }));
   const state = useSyncExternalStore(ops.subscribe, ops.getState);
   const hasTracks = state.set.tracks.length > 0;
 
@@ -34,7 +45,14 @@ export function useLiveOps(connected, showToast, clearToast) {
   }, [ops]);
 
   // A running audition never outlives the page.
-  useEffect(() => () => { ops.stopHearing(); }, [ops]);
+  useEffect(() => {
+    const stop = () => { ops.stopHearing(); };
+    window.addEventListener('pagehide', stop);
+    return () => {
+      window.removeEventListener('pagehide', stop);
+      stop();
+    };
+  }, [ops]);
 
   return { ops, state };
 }
