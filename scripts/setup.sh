@@ -8,12 +8,13 @@ BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config ca-certificates python3
     juce-modules-source libasound2-dev libfreetype-dev libgtk-3-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
-    libwebkit2gtk-4.1-dev libfftw3-dev libssl-dev fonts-dejavu-core
+    libwebkit2gtk-4.1-dev libfftw3-dev libssl-dev libsecret-1-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
 )
 
 TEST_PACKAGES=(
     xvfb xauth x11-utils procps chromium libebur128-dev clang libclang-rt-14-dev python3-pytest
+    dbus-daemon gnome-keyring
 )
 
 as_root() {

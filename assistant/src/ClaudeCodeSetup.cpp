@@ -1,59 +1,26 @@
 #include "ClaudeCodeSetup.h"
 
+#include "JsonInput.h"
+
 #include <unistd.h>
 
 namespace
 {
-// Claude Code's configuration also keeps its caches and per-project state;
-// this leaves room for a long history while refusing what no real one is.
-constexpr juce::int64 maxConfigBytes = 64 * 1024 * 1024;
-// The framework's reader recurses once per level: far deeper text would
-// overflow the stack.
-constexpr int maxConfigDepth = 256;
-
 bool isRunnableFile (const juce::File& file)
 {
     return file.existsAsFile() && ::access (file.getFullPathName().toRawUTF8(), X_OK) == 0;
 }
 
-bool nestingWithin (const juce::MemoryBlock& text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    const auto* bytes = static_cast<const char*> (text.getData());
-    for (size_t i = 0; i < text.getSize(); ++i)
-    {
-        const char c = bytes[i];
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if ((c == '{' || c == '[') && ++depth > maxDepth)
-            return false;
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-    return true;
-}
-
+// Claude Code's configuration is outside input: read within the bounds of
+// all such text (size, UTF-8, nesting), or not at all.
 juce::var parseBoundedJsonFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxConfigBytes)
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) jsonInput::maxBytes)
         return {};
     juce::MemoryBlock text;
-    if (! file.loadFileAsData (text) || (juce::int64) text.getSize() > maxConfigBytes
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text.getData()), (int) text.getSize())
-        || ! nestingWithin (text, maxConfigDepth))
-        return {};
     juce::var parsed;
-    if (juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize()), parsed).failed())
+    if (! file.loadFileAsData (text)
+        || jsonInput::parse (static_cast<const char*> (text.getData()), text.getSize(), parsed).failed())
         return {};
     return parsed;
 }

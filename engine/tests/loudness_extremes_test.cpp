@@ -52,6 +52,23 @@ TEST (LoudnessExtremes, NonFiniteSamplesCountAsSilenceAndTheMeterRecovers)
     }
 }
 
+TEST (LoudnessExtremes, RatesBelowTwiceTheShelfFrequencyStayStable)
+{
+    // The shelf lies at 1682 Hz: below 3364 Hz its design frequency would be
+    // past Nyquist. A tone 20 dB below full scale reads -20.7 LUFS plus the
+    // K-weighting gain at its frequency, which lies between 0 and +4 dB.
+    for (float fs : { 1001.0f, 1500.0f, 2000.0f, 3000.0f, 3363.0f, 3364.0f, 3400.0f, 8000.0f })
+    {
+        auto e = makeEngine (fs);
+        auto s = makeSignal ((size_t) (2 * fs), sine (fs / 8.0, 0.1, fs));
+        run (e.get(), s);
+        const auto m = meters (e.get());
+        EXPECT_GE (m[kMeterLufsM], -21.5f) << fs << " Hz";
+        EXPECT_LE (m[kMeterLufsM], -16.0f) << fs << " Hz";
+        EXPECT_LE (m[kMeterMaxM], -16.0f) << fs << " Hz";
+    }
+}
+
 TEST (LoudnessExtremes, TheLargestFloatsGiveFiniteReadings)
 {
     auto e = makeEngine();

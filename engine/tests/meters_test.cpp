@@ -63,6 +63,30 @@ TEST (TruePeak, FindsThePeakBetweenSamples)
     EXPECT_GE (meter (e.get(), kMeterMaxTruePeak), m[kMeterMaxTruePeak]) << "the maximum holds";
 }
 
+TEST (TruePeak, AfterAMeterResetOnlyLaterSamplesCount)
+{
+    // A loud sine (true peak 1.0 between samples of +-0.7071), a reset, then
+    // what follows it: the filter's window still holds the loud samples for
+    // 11 frames, and none of that may show as a peak measured after the reset.
+    const struct { const char* what; double after; float expected; } cases[] = {
+        { "silence", 0.0, 0.0f },
+        { "a quiet sine", 0.1, 0.1f },
+        { "the same sine going on", 1.0, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto e = makeEngine();
+        auto loud = makeSignal (4800, sine (kFs / 4, 1.0, kFs, M_PI / 4));
+        engine_process (e.get(), loud.left.data(), loud.right.data(), nullptr, nullptr, 4800);
+        engine_request_meter_reset (e.get());
+        // The sine continues in phase at 4800 frames (a whole number of periods).
+        auto next = makeSignal (4800, sine (kFs / 4, c.after, kFs, M_PI / 4));
+        engine_process (e.get(), next.left.data(), next.right.data(), nullptr, nullptr, 4800);
+        EXPECT_NEAR (meter (e.get(), kMeterMaxTruePeak), c.expected, 0.03f) << c.what;
+        EXPECT_NEAR (meter (e.get(), kMeterTruePeakL), c.expected, 0.03f) << c.what;
+    }
+}
+
 TEST (Clips, CountFramesThatReachFullScale)
 {
     const struct { const char* what; std::vector<std::pair<float, float>> frames; float expected; } cases[] = {

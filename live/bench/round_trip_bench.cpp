@@ -119,11 +119,16 @@ void roundTrip (benchmark::State& state, const char* type, int tickMs, bool anyP
 void hello (benchmark::State& state)             { roundTrip (state, "hello", 100, false); }
 void getTracksLiveTick (benchmark::State& state) { roundTrip (state, "get_tracks", 100, true); }
 void getTracksFastTick (benchmark::State& state) { roundTrip (state, "get_tracks", 5, true); }
+// Find my track's poll: one level per track.
+void getAllMetersLiveTick (benchmark::State& state) { roundTrip (state, "get_all_meters", 100, true); }
+void getAllMetersFastTick (benchmark::State& state) { roundTrip (state, "get_all_meters", 5, true); }
 } // namespace
 
 BENCHMARK (hello)->UseManualTime()->Iterations (2000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (getTracksLiveTick)->UseManualTime()->Iterations (150)->Unit (benchmark::kMillisecond);
 BENCHMARK (getTracksFastTick)->UseManualTime()->Iterations (500)->Unit (benchmark::kMillisecond);
+BENCHMARK (getAllMetersLiveTick)->UseManualTime()->Iterations (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (getAllMetersFastTick)->UseManualTime()->Iterations (500)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

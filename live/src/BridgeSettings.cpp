@@ -1,6 +1,7 @@
 #include "BridgeSettings.h"
 
 #include "FileReplacer.h"
+#include "JsonInput.h"
 
 #include <cmath>
 
@@ -35,8 +36,11 @@ juce::var BridgeSettings::read (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
+    juce::MemoryBlock bytes;
     juce::var parsed;
-    if (juce::JSON::parse (file.loadFileAsString(), parsed).failed() || ! parsed.isObject())
+    if (file.getSize() > (juce::int64) jsonInput::maxBytes || ! file.loadFileAsData (bytes)
+        || jsonInput::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), parsed).failed()
+        || ! parsed.isObject())
         return {};
     return parsed;
 }

@@ -1,6 +1,7 @@
 #include "LiveBridge.h"
 
 #include "BridgeSettings.h"
+#include "JsonInput.h"
 #include "LoopbackConnection.h"
 #include "ReplyAssembler.h"
 #include "RequestJson.h"
@@ -23,6 +24,7 @@ const char* const timedOut = "Live did not answer in time. A dialog open in Live
 const char* const connectionLost = "The connection to Live was lost.";
 const char* const peerClosed = "Live closed the connection.";
 const char* const notAReply = "Live sent something that is not a reply object.";
+const char* const nestedTooDeep = "Live's reply was nested more than 256 levels deep, so it was dropped.";
 const char* const errorWithoutMessage = "Live reported an error.";
 
 int elapsedSince (juce::uint32 t0)
@@ -225,10 +227,10 @@ void LiveBridge::perform (Request& request, Result& result)
     // Bytes that cannot be framed, or that came after the reply, would be read
     // as the answer to the next request: that one starts on a fresh connection.
     juce::var value;
-    if (! reply.parse (value))
+    if (const auto parsed = reply.parse (value); parsed.failed())
     {
         disconnect();
-        return failRequest (request, result, t0, notAReply);
+        return failRequest (request, result, t0, jsonInput::isTooDeep (parsed) ? nestedTooDeep : notAReply);
     }
     if (reply.hasTrailingBytes())
     {

@@ -30,8 +30,8 @@ juce::var liveResultToVar (const LiveBridge::Result& result)
     return juce::var (answer);
 }
 
-LiveNativeFunction::LiveNativeFunction (std::shared_ptr<LiveBridge> b, juce::Component& o)
-    : bridge (std::move (b)), owner (&o)
+LiveNativeFunction::LiveNativeFunction (std::shared_ptr<LiveBridge> b, juce::Component& o, TrackMatch& t)
+    : bridge (std::move (b)), owner (&o), trackMatch (&t)
 {
     jassert (bridge != nullptr);
 }
@@ -54,7 +54,7 @@ void LiveNativeFunction::operator() (const juce::Array<juce::var>& args, NativeF
     if (action == "command")
         return command (options.find ("type"), options.find ("params"), std::move (complete));
     if (action == "findTrack")
-        return complete (answerWithError ("Find my track is not available in this version of Tessiva yet."));
+        return trackMatch->find (std::move (complete));
     if (action == "experiment" || action == "experimentResolve" || action == "experimentStatus")
         return complete (answerWithError ("A/B experiments are not available in this version of Tessiva yet."));
 

@@ -1,14 +1,16 @@
 // tessivaLive: the page's one door to Live. The link's status, installing the
-// Remote Script, the port, a connection test and every Live command of the
-// page and the Assistant go through it.
+// Remote Script, the port, a connection test, find my track and every Live
+// command of the page and the Assistant go through it.
 //
 // Status, install, setPort and unknown actions are answered at once; ping,
-// test and command answer when Live has, on the message thread, and not at
-// all once the owner (the editor) is gone. Message thread only.
+// test, command and findTrack answer when Live has (findTrack after
+// listening, TrackMatch.h), on the message thread, and not at all once the
+// owner (the editor) is gone. Message thread only.
 #pragma once
 
 #include "LiveBridge.h"
 #include "NativeFunction.h"
+#include "TrackMatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,9 +26,9 @@ public:
     static constexpr int pingTimeoutMs = 1000;
     static constexpr int commandTimeoutMs = 6000; // commands, session and tracks
 
-    /** owner bounds the answers that come later; it must outlive this object,
-        not the requests it sends. */
-    LiveNativeFunction (std::shared_ptr<LiveBridge> bridge, juce::Component& owner);
+    /** owner bounds the answers that come later; it and trackMatch (the
+        owner's search) must outlive this object, not the requests it sends. */
+    LiveNativeFunction (std::shared_ptr<LiveBridge> bridge, juce::Component& owner, TrackMatch& trackMatch);
 
     void operator() (const juce::Array<juce::var>& args, NativeFunctionCompletion complete) const;
 
@@ -38,4 +40,5 @@ private:
 
     std::shared_ptr<LiveBridge> bridge;
     juce::Component* owner;
+    TrackMatch* trackMatch;
 };

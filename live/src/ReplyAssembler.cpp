@@ -1,6 +1,6 @@
 #include "ReplyAssembler.h"
 
-#include "JsonSurrogates.h"
+#include "JsonInput.h"
 
 namespace
 {
@@ -14,8 +14,8 @@ void ReplyAssembler::reset()
 {
     buffer.clear();
     scanned = valueStart = valueEnd = 0;
-    depth = 0;
-    started = inString = escaped = false;
+    nesting = {};
+    started = false;
     progress = Progress::incomplete;
 }
 
@@ -37,8 +37,6 @@ ReplyAssembler::Progress ReplyAssembler::append (const char* data, size_t numByt
 
 ReplyAssembler::Progress ReplyAssembler::scan()
 {
-    // Structural characters are ASCII and never occur inside a UTF-8 sequence,
-    // so the bytes can be followed without decoding them.
     const auto size = buffer.size();
     for (; scanned < size; ++scanned)
     {
@@ -57,36 +55,10 @@ ReplyAssembler::Progress ReplyAssembler::scan()
 
             started = true;
             valueStart = scanned;
-            if (c == '"')
-                inString = true;
-            else
-                depth = 1;
-            continue;
         }
 
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-            {
-                inString = false;
-                if (depth == 0)
-                {
-                    valueEnd = ++scanned;
-                    return Progress::complete;
-                }
-            }
-            continue;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-            ++depth;
-        else if ((c == '}' || c == ']') && --depth == 0)
+        nesting.step (c);
+        if (nesting.depth == 0 && ! nesting.inString)
         {
             valueEnd = ++scanned;
             return Progress::complete;
@@ -106,32 +78,10 @@ bool ReplyAssembler::hasTrailingBytes() const
     return false;
 }
 
-bool ReplyAssembler::parse (juce::var& result) const
+juce::Result ReplyAssembler::parse (juce::var& result) const
 {
     result = juce::var();
     if (progress != Progress::complete)
-        return false;
-
-    const char* text = buffer.data() + valueStart;
-    const auto length = (int) (valueEnd - valueStart);
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
-        return false;
-
-    // The framework reads each half of an escaped surrogate pair as a character of its own.
-    std::string combined;
-    auto size = (size_t) length;
-    if (JsonSurrogates::present (text, size))
-    {
-        combined = JsonSurrogates::combine (text, size);
-        text = combined.data();
-        size = combined.size();
-    }
-
-    const auto decoded = juce::String::fromUTF8 (text, (int) size);
-    if (*text == '"')
-    {
-        auto cursor = decoded.getCharPointer();
-        return juce::JSON::parseQuotedString (cursor, result).wasOk();
-    }
-    return juce::JSON::parse (decoded, result).wasOk();
+        return juce::Result::fail ("The reply is not complete.");
+    return jsonInput::parse (buffer.data() + valueStart, valueEnd - valueStart, result);
 }

@@ -6,6 +6,8 @@
 // parse instead of a parse per piece.
 #pragma once
 
+#include "JsonInput.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -22,7 +24,7 @@ public:
     };
 
     /** Large enough for any set Live holds; it only stops a peer that never ends its reply. */
-    static constexpr size_t maxReplyBytes = 64u * 1024u * 1024u;
+    static constexpr size_t maxReplyBytes = jsonInput::maxBytes;
 
     void reset();
 
@@ -35,8 +37,8 @@ public:
     /** True when something other than white space came after the complete value. */
     bool hasTrailingBytes() const;
 
-    /** Parses the complete value; false when it is not valid UTF-8 or not valid JSON. */
-    bool parse (juce::var& result) const;
+    /** Parses the complete value within the bounds of all outside input; a failure says why. */
+    juce::Result parse (juce::var& result) const;
 
 private:
     Progress scan();
@@ -44,7 +46,7 @@ private:
     std::string buffer;
     size_t scanned = 0;
     size_t valueStart = 0, valueEnd = 0;
-    int depth = 0;
-    bool started = false, inString = false, escaped = false;
+    jsonInput::Nesting nesting;
+    bool started = false;
     Progress progress = Progress::incomplete;
 };

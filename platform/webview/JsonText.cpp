@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include "Utf8.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -10,7 +12,7 @@ void appendQuoted (std::string& out, const char* text, std::size_t size)
     static const char* hex = "0123456789abcdef";
     // Most text needs no escape at all (the events' Base64 arrays are
     // hundreds of kilobytes a second): runs of it are copied whole.
-    const auto plain = [] (unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0xe2; };
+    const auto plain = [] (unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
     out.push_back ('"');
     for (std::size_t i = 0; i < size; ++i)
     {
@@ -40,7 +42,17 @@ void appendQuoted (std::string& out, const char* text, std::size_t size)
                     out.push_back (hex[c >> 4]);
                     out.push_back (hex[c & 15]);
                 }
-                else if (c == 0xe2 && i + 2 < size && (unsigned char) text[i + 1] == 0x80
+                else if (const auto length = utf8::sequenceLength ((const unsigned char*) text + i, size - i); length == 0)
+                {
+                    // The page is always sent valid UTF-8: a surrogate half (the
+                    // framework's reading of a lone "\\ud83c") becomes one U+FFFD,
+                    // and so does every other byte that starts no character.
+                    if (c == 0xed && i + 2 < size && ((unsigned char) text[i + 1] & 0xe0) == 0xa0
+                        && ((unsigned char) text[i + 2] & 0xc0) == 0x80)
+                        i += 2;
+                    out += "\xef\xbf\xbd";
+                }
+                else if (c == 0xe2 && (unsigned char) text[i + 1] == 0x80
                          && ((unsigned char) text[i + 2] == 0xa8 || (unsigned char) text[i + 2] == 0xa9))
                 {
                     // U+2028 and U+2029 end a line in older script engines.
@@ -49,7 +61,8 @@ void appendQuoted (std::string& out, const char* text, std::size_t size)
                 }
                 else
                 {
-                    out.push_back ((char) c);
+                    out.append (text + i, length);
+                    i += length - 1;
                 }
         }
     }

@@ -25,7 +25,10 @@ const char* scriptBody = R"js((function (token) {
     try {
       return JSON.stringify(value, asJson);
     } catch (e) {
-      return JSON.stringify({ eventId: value.eventId, payload: null });
+      // Arguments that cannot be written (a cycle): a call keeps its id
+      // alone, which the native side answers with null.
+      const id = value.payload !== null && typeof value.payload === 'object' ? value.payload.resultId : undefined;
+      return JSON.stringify({ eventId: value.eventId, payload: Number.isInteger(id) ? { resultId: id } : null });
     }
   };
 

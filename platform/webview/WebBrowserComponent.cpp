@@ -1,5 +1,6 @@
 #include "WebBrowserComponent.h"
 
+#include "JsonInput.h"
 #include "JsonText.h"
 #include "PageBackendScript.h"
 #include "PrivateFiles.h"
@@ -387,7 +388,9 @@ private:
     {
         if (! options.nativeIntegration)
             return;
-        const auto message = juce::JSON::parse (toString (text));
+        juce::var message;
+        if (const auto parsed = jsonInput::parse (text, message); parsed.failed())
+            return refuse (generation, text, parsed);
         const auto eventId = message["eventId"].toString();
         const auto payload = message["payload"];
         if (eventId == "__juce__invoke")
@@ -395,6 +398,21 @@ private:
         for (const auto& [id, listener] : options.eventListeners)
             if (id.toString() == eventId && listener)
                 listener (payload);
+    }
+
+    // A call nested too deep is still answered, so the page is not left
+    // waiting: with the rest of the message around it, its id can be read.
+    void refuse (std::uint64_t generation, const std::string& text, const juce::Result& why)
+    {
+        juce::var message;
+        if (! jsonInput::isTooDeep (why) || jsonInput::parse (jsonInput::pruned (text.data(), text.size()), message).failed()
+            || message["eventId"].toString() != "__juce__invoke")
+            return;
+        auto* answer = new juce::DynamicObject();
+        answer->setProperty ("ok", false);
+        answer->setProperty ("error", "The page's call was refused: its arguments are nested more than "
+                                          + juce::String (jsonInput::maxDepth) + " levels deep.");
+        makeCompletion (generation, message["payload"]["resultId"]) (juce::var (answer));
     }
 
     void invoke (std::uint64_t generation, const juce::var& call)

@@ -3,6 +3,7 @@
 #include "PeerRegistry.h"
 #include "SharedLiveBridge.h"
 #include "TessivaAudioProcessorEditor.h"
+#include "TerminationSignals.h"
 
 TessivaAudioProcessor::TessivaAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -22,6 +23,9 @@ TessivaAudioProcessor::TessivaAudioProcessor()
     auto& registry = PeerRegistry::getInstance();
     registrySlot = registry.registerInstance (engine, {});
     parameters.state.setProperty ("instanceName", registry.getInstanceName (registrySlot), nullptr);
+
+    if (wrapperType == wrapperType_Standalone)
+        quitOnTerminationSignals();
 }
 
 TessivaAudioProcessor::~TessivaAudioProcessor()

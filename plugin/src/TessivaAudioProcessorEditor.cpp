@@ -1,5 +1,6 @@
 #include "TessivaAudioProcessorEditor.h"
 
+#include "EditorSize.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
 
@@ -18,8 +19,9 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
+      trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
-                      [this] (const juce::String& line) { addTrace (line); }, *this,
+                      [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
                       &claudeCode, emitClaudeCodeEvent() },
       browser (makeOptions()),
       attachments (relays, p.parameters)
@@ -29,8 +31,9 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
     browser.goToURL (WebBrowserComponent::getResourceProviderRoot());
 
     setResizable (true, true);
-    setResizeLimits (900, 700, 2400, 1800);
-    setSize (1180, 980);
+    setResizeLimits (editorSize::minWidth, editorSize::minHeight, editorSize::maxWidth, editorSize::maxHeight);
+    const auto size = editorSize::first (editorSize::primaryUsableArea());
+    setSize (size.x, size.y);
     startTimer (editorTickMs);
 }
 
@@ -107,7 +110,11 @@ void TessivaAudioProcessorEditor::emitEvent (const juce::Identifier& eventId, co
     browser.emitEventIfBrowserIsVisible (eventId, object);
 }
 
-void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
+{
+    trackMatch.tick (meters);
+}
+
 void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
 void TessivaAudioProcessorEditor::keyCaptureTick() {}
 void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}

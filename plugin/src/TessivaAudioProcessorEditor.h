@@ -60,6 +60,7 @@ public:
     KeyCaptureRequest keyCapture;
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
+    TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
     std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
 
@@ -71,7 +72,7 @@ public:
     void addTrace (const juce::String& line);
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; they do nothing in this version.
+    // snapshot capture; all but the first do nothing in this version.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;

@@ -2,6 +2,7 @@
 // the navigations it allows, its size limits, the native-function table, the
 // parameter relays, the tick that pauses with the window and the Claude Code
 // run it ends when it goes.
+#include "EditorSize.h"
 #include "MessageThreadHarness.h"
 #include "fake_claude.h"
 #include "native/NativeFunctionTable.h"
@@ -54,8 +55,9 @@ protected:
 TEST_F (EditorTest, KeepsTheWebViewAtOnePixelUntilThePageHasLoaded)
 {
     onMessageThread ([this] {
-        EXPECT_EQ (editor->getWidth(), 1180);
-        EXPECT_EQ (editor->getHeight(), 980);
+        const auto first = editorSize::first (editorSize::primaryUsableArea()); // 1180 x 980 where it fits
+        EXPECT_EQ (editor->getWidth(), first.x);
+        EXPECT_EQ (editor->getHeight(), first.y);
         EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
         editor->setSize (1000, 800);
         EXPECT_EQ (editor->browser.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
@@ -196,25 +198,41 @@ TEST_F (EditorTest, ClosingTheEditorMidRunEndsClaudeCodeAndWhatItStarted)
 
 TEST_F (EditorTest, ThePageMovesParametersThroughTheirRelays)
 {
-    ASSERT_TRUE (revealed());
-    // As the page-side library sends them, one relay of each kind and both groups.
-    onMessageThread ([this] {
-        editor->browser.evaluateJavascript (R"js(
+    // As the page-side library sends them, one relay of each kind and both
+    // groups. Only the page itself may send them: under load the fallback can
+    // reveal the browser before the page has loaded, and a script run then is
+    // lost with the navigation. So the script acts only inside the loaded
+    // page, and goes again until it has been there (the values are the same
+    // each time).
+    const auto script = R"js(
+        if (document.readyState === 'complete' && location.href === ')js" + WebBrowserComponent::getResourceProviderRoot() + R"js(') {
             const b = window.__JUCE__.backend;
             b.emitEvent('__juce__slideroutput.gain', { eventType: 'valueChanged', value: -3 });
             b.emitEvent('__juce__togglelisten.air', { eventType: 'valueChanged', value: true });
             b.emitEvent('__juce__comboBoxtrouble.cut', { eventType: 'valueChanged', value: 1 });
             b.emitEvent('__juce__togglesimulate', { eventType: 'valueChanged', value: true });
-        )js");
-    });
+        })js";
     auto plain = [this] (const char* id) {
         auto* p = processor->parameters.getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     };
-    EXPECT_TRUE (waitUntil ([&] { return plain ("output.gain") == -3.0f && plain ("listen.air") == 1.0f && plain ("trouble.cut") == 1.0f; }, 5000))
-        << plain ("output.gain") << " " << plain ("listen.air") << " " << plain ("trouble.cut");
+    int tries = 0;
+    EXPECT_TRUE (waitUntil ([&] {
+        if (tries++ % 10 == 0)
+            editor->browser.evaluateJavascript (script);
+        return plain ("output.gain") == -3.0f && plain ("listen.air") == 1.0f && plain ("trouble.cut") == 1.0f;
+    }, 20000)) << plain ("output.gain") << " " << plain ("listen.air") << " " << plain ("trouble.cut");
     juce::Thread::sleep (200);
     EXPECT_EQ (plain ("simulate"), 0.0f) << "the page must not reach simulate";
+}
+
+TEST_F (EditorTest, TheFirstSizeFitsTheScreen)
+{
+    onMessageThread ([this] {
+        const auto expected = editorSize::first (editorSize::primaryUsableArea());
+        EXPECT_EQ (editor->getWidth(), expected.x);
+        EXPECT_EQ (editor->getHeight(), expected.y);
+    });
 }
 
 TEST_F (EditorTest, ClosingTheEditorEndsItsHelper)

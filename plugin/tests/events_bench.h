@@ -7,6 +7,7 @@
 #include "Snapshot.h"
 #include "TessivaAudioProcessor.h"
 #include "events/EditorEvents.h"
+#include "manual_clock.h"
 #include "native_bench.h"
 
 #include <algorithm>
@@ -44,15 +45,6 @@ inline juce::StringArray keysOf (const juce::var& object)
             keys.add (property.name.toString());
     return keys;
 }
-
-struct ManualClock : EventClock
-{
-    double hiResMs = 0.0;
-    juce::uint32 counter = 1000000;
-
-    double highResolutionMs() override { return hiResMs; }
-    juce::uint32 millisecondCounter() override { return counter; }
-};
 
 struct RecordingHost : EventHost
 {

@@ -26,6 +26,7 @@ struct NativeBench
     KeyCaptureRequest keyCapture;
     juce::StringArray trace; // the latest lines only
     juce::Component editor;  // stands for the editor
+    TrackMatch trackMatch { processor->liveBridge, EventClock::system() };
     std::unique_ptr<ClaudeCode> claudeCode;
     NativeCoreContext context { *processor, scope, analyser, requests, peers, keyCapture,
                                 [this] (const juce::String& line)
@@ -34,7 +35,7 @@ struct NativeBench
                                     if (trace.size() > 100)
                                         trace.removeRange (0, trace.size() - 100);
                                 },
-                                editor, &claudeCode, [] (const juce::var&) {} };
+                                editor, trackMatch, &claudeCode, [] (const juce::var&) {} };
     std::vector<NativeFunctionEntry> table = native::makeNativeFunctionTable (context);
 
     // Every answer one call gave.

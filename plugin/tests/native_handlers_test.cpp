@@ -321,6 +321,12 @@ TEST_F (Native, SetNameAnswersTheFinalNameAndTracesTheRequest)
         { R"({"name": "  "})", "Vocals 2", "name ->   " },
         { R"({"other": "x"})", "Vocals 2", nullptr },
         { R"({"name": 12})", "12", "name -> 12" },
+        { R"({"name": 2.5})", "2.5", "name -> 2.5" },
+        // Only text or a number names an instance.
+        { R"({"name": {"a": 1}})", "2.5", nullptr },
+        { R"({"name": ["x"]})", "2.5", nullptr },
+        { R"({"name": true})", "2.5", nullptr },
+        { R"({"name": null})", "2.5", nullptr },
     };
     for (const auto& c : cases)
     {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -80,6 +81,16 @@ juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// The framework's binary XML form of any text, as a host would store it.
+juce::MemoryBlock binaryOfText (const std::string& text)
+{
+    juce::MemoryBlock block ("VC2!", 4);
+    const auto count = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
+    block.append (&count, 4);
+    block.append (text.data(), text.size() + 1);
     return block;
 }
 
@@ -160,6 +171,95 @@ TEST_F (State, EmptySavedNameKeepsTheDefaultAndWritesIt)
     restore (*target, binaryOf (*xml));
     EXPECT_EQ (registryNameOf (*target), defaultName);
     EXPECT_EQ (nameOf (*target), defaultName);
+}
+
+TEST_F (State, NonFiniteStoredValuesRestoreTheDefault)
+{
+    auto source = makeProcessor();
+    changeEveryParameter (*source);
+    auto xml = source->parameters.copyState().createXml();
+    source.reset();
+    const char* stored[] = { "nan", "inf", "-inf", "NaN" };
+    int index = 0;
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (index < 4)
+            param->setAttribute ("value", stored[index++]);
+    ASSERT_EQ (index, 4);
+
+    auto target = makeProcessor();
+    const auto defaults = parameterValues (*target);
+    restore (*target, binaryOf (*xml));
+    const auto values = parameterValues (*target);
+    index = 0;
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        if (index++ >= 4)
+            EXPECT_NE (values.at (id), defaults.at (id)) << id << ": a finite value is restored as it was";
+        else
+        {
+            EXPECT_EQ (values.at (id), defaults.at (id)) << id << " stored as " << stored[index - 1];
+            EXPECT_TRUE (std::isfinite (target->parameters.getRawParameterValue (id)->load())) << id;
+        }
+    }
+    // And what is saved again holds finite values only.
+    auto saved = target->parameters.copyState().createXml();
+    for (auto* param : saved->getChildWithTagNameIterator ("PARAM"))
+        EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << param->getStringAttribute ("id");
+}
+
+TEST_F (State, AStateNestedTooDeepChangesNothing)
+{
+    // The framework's XML reader recurses once per element: 100,000 nested
+    // elements would overflow the stack before it could fail.
+    auto target = makeProcessor();
+    target->setInstanceName ("Keep me");
+    const Observed before (*target);
+    const int depth = 100000;
+    std::string utf8 = "<TessivaState instanceName=\"Deep\">";
+    for (int i = 0; i < depth; ++i)
+        utf8 += "<a>";
+    for (int i = 0; i < depth; ++i)
+        utf8 += "</a>";
+    utf8 += "</TessivaState>";
+    restore (*target, binaryOfText (utf8));
+    EXPECT_TRUE (Observed (*target) == before);
+
+    // Markup that only looks deep (in attributes, comments, character data) is no nesting.
+    const std::string shallow = R"(<?xml version="1.0"?><TessivaState instanceName="Shallow" note="a &gt; b > c '<x>'">)"
+                              "<!-- " + std::string (1000, '<') + " --><![CDATA[" + std::string (1000, '<')
+                              + R"(]]><PARAM id="x" value="1"/></TessivaState>)";
+    restore (*target, binaryOfText (shallow));
+    EXPECT_EQ (registryNameOf (*target), "Shallow");
+}
+
+TEST_F (State, ARestoreOffTheMessageThreadHandsTheNameAndReferenceOver)
+{
+    auto source = makeProcessor();
+    source->setInstanceName ("Restored");
+    source->setRefSnapshot ("Mix v3");
+    const auto block = stateOf (*source);
+    source.reset();
+
+    auto target = makeProcessor();
+    const auto defaultName = registryNameOf (*target);
+    std::thread host ([&] { restore (*target, block); });
+    host.join();
+    // The editor's tick reads these on the message thread: nothing changed under it.
+    EXPECT_EQ (registryNameOf (*target), defaultName);
+    EXPECT_EQ (target->refSnapshot, "");
+    dispatchPendingMessages();
+    EXPECT_EQ (registryNameOf (*target), "Restored");
+    EXPECT_EQ (nameOf (*target), "Restored");
+    EXPECT_EQ (target->refSnapshot, "Mix v3");
+
+    // A processor gone before the message thread runs is left alone.
+    auto gone = makeProcessor();
+    std::thread other ([&] { restore (*gone, block); });
+    other.join();
+    gone.reset();
+    dispatchPendingMessages();
+    EXPECT_EQ (PeerRegistry::getInstance().findPeer ("Restored 2").slot, -1);
 }
 
 TEST_F (State, RootTagIsComparedIgnoringCase)

@@ -31,6 +31,13 @@ hold_display() {
     grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
 }
 
+# Starts the application ($app) in the temporary HOME, its output in $log, its
+# process in $pid.
+start_application() {
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
+    pid=$!
+}
+
 # Waits up to 10 s for the application to end and exits the test: 0 when it
 # ended with code 0 and `after_exit` (a command, may be empty) agrees.
 expect_clean_exit() {
@@ -55,4 +62,155 @@ expect_clean_exit() {
     echo "The application did not quit within 10 s of the close request."
     cat "$log"
     exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+fail() {
+    echo "$1"
+    tail -n 60 "$log"
+    exit 1
+}
+
+# The fake Live as a child ($live_host) playing the set file; its ports in
+# $live_port (the script's) and $control_port.
+start_fake_live() {
+    local fake_live=$1 set_file=$2
+    TESSIVA_LIVE_PORT=0 PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
+        python3 "$fake_live/fake_live_host.py" --set "$set_file" >"$home/live.out" 2>"$home/live.err" &
+    live_host=$!
+    for _ in $(seq 1 300); do grep -qx ready "$home/live.out" && break; sleep 0.1; done
+    if ! grep -qx ready "$home/live.out"; then
+        echo "The fake Live did not start."
+        cat "$home/live.out" "$home/live.err"
+        exit 1
+    fi
+    live_port=$(sed -n 's/^TESSIVA_LIVE_PORT=//p' "$home/live.out")
+    control_port=$(sed -n 's/^TESSIVA_FAKE_CONTROL_PORT=//p' "$home/live.out")
+}
+
+# One op on the fake Live's control port (its JSON text); fails unless it answers ok.
+fake_live_op() {
+    python3 - "$control_port" "$1" <<'PY'
+import json, socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=15) as control:
+    control.sendall(sys.argv[2].encode("utf-8") + b"\n")
+    reply = json.loads(control.makefile().readline())
+if not reply.get("ok"):
+    print("The fake Live refused %s: %s" % (sys.argv[2][:80], reply.get("error")))
+sys.exit(0 if reply.get("ok") else 1)
+PY
+}
+
+# Quits the fake Live and fails the test unless it ends with code 0 (3: the
+# script used Live's objects off its main thread).
+quit_fake_live() {
+    fake_live_op '{"op": "quit"}' || fail "The fake Live did not take its quit command."
+    for _ in $(seq 1 100); do kill -0 "$live_host" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$live_host" 2>/dev/null; then
+        fail "The fake Live did not end within 10 s of its quit command."
+    fi
+    wait "$live_host"
+    local code=$?
+    live_host=
+    if [ "$code" -ne 0 ]; then
+        cat "$home/live.err"
+        fail "The fake Live ended with code $code (3: the script used Live's objects off its main thread)."
+    fi
+}
+
+# What the probe wrote on the page's console under $probe_tag: one JSON line per state.
+probe_lines() { grep -F "CONSOLE LOG $probe_tag " "$log" | sed "s/^.*CONSOLE LOG $probe_tag //"; }
+
+# Waits for the probe to report a state and prints its line.
+wait_step() {
+    local step=$1 seconds=$2 line
+    for _ in $(seq 1 $((seconds * 10))); do
+        line=$(probe_lines | grep -F "{\"step\":\"$step\"" | head -n 1)
+        if [ -n "$line" ]; then
+            echo "$line"
+            return 0
+        fi
+        if probe_lines | grep -qF '{"step":"failed"'; then
+            echo "The probe gave up: $(probe_lines | grep -F '{"step":"failed"')" >&2
+            return 1
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "The application ended early." >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "The page never reached \"$step\" within $seconds s." >&2
+    return 1
+}
+
+# The window as a PNG artefact in $artefacts; the time the picture was
+# complete goes into the timeline, to show it was taken while the probe still
+# held that state.
+picture() {
+    local name=$1
+    "$shot" shot Tessiva "$artefacts/$name.ppm" >/dev/null || fail "No picture of the window for $name."
+    echo "shot $name $(now_ms)" >>"$artefacts/timeline.txt"
+    python3 "$here/ppm_to_png.py" "$artefacts/$name.ppm" "$artefacts/$name.png" && rm -f "$artefacts/$name.ppm"
+}
+
+# The page itself logged nothing but the probe's lines: no errors, warnings or refused loads.
+expect_quiet_console() {
+    if grep "CONSOLE" "$log" | grep -v "CONSOLE LOG $probe_tag " | grep -q .; then
+        echo "The page wrote to its console:"
+        grep "CONSOLE" "$log" | grep -v "CONSOLE LOG $probe_tag "
+        exit 1
+    fi
+    echo "no console messages from the page"
+}
+
+# The one script the web view runs before the page: the probes' helpers, then
+# the given files, in $probe_script.
+join_probe() {
+    probe_script="$home/probe.js"
+    cat "$here/standalone_probe_lib.js" "$@" >"$probe_script"
+}
+
+# Skips the test (exit 77) without python3, which the fake Live runs on.
+require_python() {
+    if ! command -v python3 >/dev/null 2>&1; then
+        echo "No python3: the fake Live runs on it."
+        exit 77
+    fi
+}
+
+# An emptied artefact folder $artefacts for the window pictures and their timeline.
+clear_artefacts() {
+    mkdir -p "$artefacts"
+    rm -f "$artefacts"/*.png "$artefacts"/*.ppm "$artefacts"/timeline.txt
+}
+
+# The temporary HOME's settings: the bridge looks for Live on the fake Live's
+# port, and ALSA's default device is a null one, so that the audio callback
+# runs without sound hardware.
+link_to_fake_live() {
+    mkdir -p "$home/.config/Morvenix/Tessiva"
+    printf '{"port": %d, "scriptDir": ""}\r\n' "$live_port" >"$home/.config/Morvenix/Tessiva/live-bridge.json"
+    printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
+}
+
+# The start of a test against the fake Live, from its arguments: the
+# application ($app), the window tool ($shot), the fake Live's folder
+# ($fake_live) and the artefact folder ($artefacts). Skips without a display
+# or python3; makes the temporary HOME, holds the display, empties the folder.
+# The fifth, the folder holding the assembled TessivaLive folder, is what the
+# fake Live runs ($script_dir).
+begin_live_test() {
+    app=$1
+    shot=$2
+    fake_live=$3
+    artefacts=$4
+    script_dir=$5
+    export TESSIVA_LIVE_SCRIPT_DIR=$script_dir
+    require_display
+    require_python
+    make_temporary_home
+    hold_display "$shot"
+    clear_artefacts
 }

@@ -12,8 +12,7 @@ require_display
 make_temporary_home
 hold_display "$shot"
 
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" "$app" >"$log" 2>&1 &
-pid=$!
+start_application
 
 helpers() {
     local child

@@ -2,7 +2,7 @@
 // tests that look at it.
 //
 //   x11_window_shot hold                      make the window-manager atoms, print "ready", stay connected
-//   x11_window_shot shot <title> <file.ppm>   picture of the window; prints its size, the share of
+//   x11_window_shot shot <title> <file.ppm>   picture of the window (its part on the screen); prints its size, the share of
 //                                             pixels in the page's navy, the count of light pixels
 //                                             below the top tenth (where the wrapper's own bars are)
 //                                             and the share of dark blue pixels (the page's panels
@@ -12,6 +12,7 @@
 // shot and close answer 1 when no viewable window has the title.
 #include "x11_windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,20 @@ unsigned channel (unsigned long pixel, unsigned long mask)
 
 int shot (Display* d, Window w, const char* path)
 {
-    XWindowAttributes a;
-    if (! XGetWindowAttributes (d, w, &a))
+    XWindowAttributes a, screen;
+    if (! XGetWindowAttributes (d, w, &a) || ! XGetWindowAttributes (d, DefaultRootWindow (d), &screen))
         return 1;
-    XImage* image = XGetImage (d, w, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    // X refuses a picture of a window that reaches past the screen: only the
+    // part on the screen is taken, so the reading never depends on its size.
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates (d, w, DefaultRootWindow (d), 0, 0, &rootX, &rootY, &child);
+    const int left = std::max (0, -rootX), top = std::max (0, -rootY);
+    a.width = std::min (a.width, screen.width - rootX) - left;
+    a.height = std::min (a.height, screen.height - rootY) - top;
+    if (a.width <= 0 || a.height <= 0)
+        return 1;
+    XImage* image = XGetImage (d, w, left, top, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return 1;
     FILE* out = std::fopen (path, "wb");

@@ -1,5 +1,6 @@
 #include "k_weighting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -15,11 +16,19 @@ constexpr double kShelfVh = 1.5848647011308556; // 10^(3.999843853973347 / 20)
 constexpr double kShelfVb = 1.2587209302325617; // Vh^0.4996667741545416
 constexpr double kHighPassHz = 38.13547087602444;
 constexpr double kHighPassQ = 0.5003270373238773;
+
+// The bilinear design's tan(pi f / fs) turns negative past Nyquist and the
+// section goes unstable: at the low rates the engine accepts (above 1000 Hz)
+// the shelf's 1682 Hz would lie there. Kept inside, as the chain keeps its filters.
+double prewarped (double hz, double fs)
+{
+    return std::tan (M_PI * std::min (hz, 0.49 * fs) / fs);
+}
 } // namespace
 
 KWeightingCoeffs k_weighting_pre_filter (double fs)
 {
-    const double k = std::tan (M_PI * kShelfHz / fs);
+    const double k = prewarped (kShelfHz, fs);
     const double a0 = 1.0 + k / kShelfQ + k * k;
     return { (kShelfVh + kShelfVb * k / kShelfQ + k * k) / a0,
              2.0 * (k * k - kShelfVh) / a0,
@@ -30,7 +39,7 @@ KWeightingCoeffs k_weighting_pre_filter (double fs)
 
 KWeightingCoeffs k_weighting_high_pass (double fs)
 {
-    const double k = std::tan (M_PI * kHighPassHz / fs);
+    const double k = prewarped (kHighPassHz, fs);
     const double a0 = 1.0 + k / kHighPassQ + k * k;
     return { 1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / kHighPassQ + k * k) / a0 };
 }

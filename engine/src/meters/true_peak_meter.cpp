@@ -51,6 +51,8 @@ float TruePeakMeter::Channel::measure (float x)
             acc[p] += kTapsByAge.taps[j][p] * window[j];
 
     float tp = std::fabs (x);
+    if (samplesSinceReset < kTaps && ++samplesSinceReset < kTaps)
+        return tp; // the window still reaches back before the reset
     for (float a : acc)
         tp = std::max (tp, std::fabs (a));
     return tp;
@@ -67,7 +69,10 @@ void TruePeakMeter::clear()
 void TruePeakMeter::clearMeasurements()
 {
     for (auto& c : channels)
+    {
         c.held = 0.0f;
+        c.samplesSinceReset = 0;
+    }
     largest = 0.0f;
     clipCount = 0;
 }

@@ -20,9 +20,10 @@ public:
     void clear();
 
     // The meter-reset request: held values, the maximum and the clip count
-    // start again. The histories stay: the values interpolated across the
-    // moment of the reset then come from the real samples before it, where
-    // zeros would show a step into the music as a false overshoot.
+    // start again. The histories stay, but a value interpolated from samples
+    // before the reset is not counted until the window holds later samples
+    // only: zeros in their place would show a step into the music as a false
+    // overshoot, and the samples themselves would carry the old peak over.
     void clearMeasurements();
 
     // The release factor for this block: exp(-1 / (0.2 fs)) per frame.
@@ -42,6 +43,7 @@ public:
     {
         float history[2 * kTaps] = {}; // each sample twice, so the last 12 are always contiguous
         int next = 0;
+        int samplesSinceReset = kTaps; // up to kTaps: the whole window is of one measurement
         float held = 0.0f;
 
         float measure (float x);

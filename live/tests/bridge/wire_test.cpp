@@ -99,6 +99,12 @@ std::vector<WireCase> wireCases()
           false, "null", "Invalid JSON", false },
         { "reply that is not JSON", {}, tracks, { send ("Traceback (most recent call last)") }, false, "null", notAReply, false },
         { "balanced but invalid object", {}, tracks, { send (R"({"status": success})") }, false, "null", notAReply, false },
+        // The framework's reader would recurse once per level and overflow the bridge thread's stack.
+        { "reply nested 100,000 levels deep", {}, tracks,
+          { send (R"({"status": "success", "result": )" + std::string (100000, '[') + std::string (100000, ']') + "}") },
+          false, "null", "Live's reply was nested more than 256 levels deep, so it was dropped.", false },
+        { "reply holding bytes that are not UTF-8", {}, tracks, { send ("{\"status\": \"success\", \"result\": \"\xed\xa0\xbc\"}") },
+          false, "null", notAReply, false },
     };
 }
 

@@ -337,6 +337,7 @@ TEST_F (LiveEndToEnd, AnEffectLoadedFromTheBrowserIsSetByWhatItsDisplayReads)
     EXPECT_EQ (frequency["name"].toString(), "1 Frequency A");
     EXPECT_EQ (frequency["display"].toString(), "1.20 kHz");
     EXPECT_EQ ((double) frequency["value"], (double) set["result"]["value"]);
+}
 
 TEST_F (LiveEndToEnd, AClipOfFiveHundredNotesIsReadBackAsWritten)
 {

@@ -17,8 +17,9 @@ LivePage::LivePage (int port)
     // The bridge reads its settings once, when the first instance makes it.
     BridgeSettings::write (BridgeSettings::getSettingsFile(), port, juce::File());
     processor = std::make_unique<TessivaAudioProcessor>();
+    trackMatch = std::make_unique<TrackMatch> (processor->liveBridge, clock);
     context.reset (new NativeCoreContext { *processor, scope, analyser, requests, peers, keyCapture,
-                                           [] (const juce::String&) {}, *owner });
+                                           [] (const juce::String&) {}, *owner, *trackMatch });
 
     for (auto& entry : native::makeNativeFunctionTable (*context))
         if (entry.name == "tessivaLive")
@@ -30,6 +31,7 @@ LivePage::~LivePage()
     tessivaLive = nullptr;
     context.reset();
     owner.reset();
+    trackMatch.reset();
     processor.reset();
     dispatchPending();
 }
@@ -57,6 +59,15 @@ juce::var LivePage::call (const juce::var& options, int timeoutMs, size_t* numAn
     if (numAnswers != nullptr)
         *numAnswers = made.count();
     return made.first();
+}
+
+void LivePage::tick (float level, juce::uint32 ms)
+{
+    clock.counter += ms;
+    MeterValues meters {};
+    meters[kMeterPeakR] = level; // the larger channel counts
+    meters[kMeterPeakL] = level * 0.5f;
+    trackMatch->tick (meters);
 }
 
 bool LivePage::pumpUntil (const std::function<bool()>& done, int timeoutMs)

@@ -1,12 +1,15 @@
 // The page's side of the Live link, for the end-to-end tests and the
 // benchmark: a temporary HOME whose live-bridge.json points the bridge at a
 // port before the bridge reads it, one plug-in instance with the
-// native-function table bound to it and a plain component standing for the
-// editor, and calls of tessivaLive that run the message loop until answered.
+// native-function table bound to it, a plain component standing for the
+// editor with its find-my-track search on a clock the test moves, and calls
+// of tessivaLive that run the message loop until answered.
 #pragma once
 
 #include "LiveBridge.h"
 #include "TessivaAudioProcessor.h"
+#include "TrackMatch.h"
+#include "manual_clock.h"
 #include "native/NativeFunctionTable.h"
 #include "temporary_home.h"
 
@@ -52,8 +55,17 @@ public:
     static bool pumpUntil (const std::function<bool()>& done, int timeoutMs);
     static void dispatchPending();
 
-    /** The editor closes: calls already made stay unanswered. No call may follow. */
-    void closeOwner() { owner.reset(); }
+    /** The editor closes, and its search with it: calls already made stay
+        unanswered. No call may follow. */
+    void closeOwner()
+    {
+        owner.reset();
+        trackMatch.reset();
+    }
+
+    /** The editor's tick after ms more: the search sees this own output level. */
+    void tick (float level, juce::uint32 ms = 0);
+    const TrackMatch& search() const { return *trackMatch; }
 
     LiveBridge& bridge() { return *processor->liveBridge; }
     juce::File homeFolder() const { return home.folder(); }
@@ -68,6 +80,8 @@ private:
     PeerCache peers;
     KeyCaptureRequest keyCapture;
     std::unique_ptr<juce::Component> owner = std::make_unique<juce::Component>();
+    ManualClock clock;
+    std::unique_ptr<TrackMatch> trackMatch;
     std::unique_ptr<NativeCoreContext> context;
     NativeFunction tessivaLive;
 

@@ -55,7 +55,7 @@ TEST_F (LiveActions, UnknownActionsAndLaterAreasAnswerAtOnceWithoutSendingAnythi
     for (const auto& c : cases)
         EXPECT_EQ (answerAtOnce (c.args), c.answer) << juce::JSON::toString (juce::var (c.args), true);
 
-    for (const char* action : { "findTrack", "experiment", "experimentResolve", "experimentStatus" })
+    for (const char* action : { "experiment", "experimentResolve", "experimentStatus" })
     {
         const auto answer = answerAtOnce (O::options ({ { "action", action } }));
         EXPECT_EQ (keysOf (answer), "ok,error") << action;
@@ -91,6 +91,11 @@ TEST_F (LiveActions, LiveClosedAnswersTheFirstFailureAndSendsNoMore)
     EXPECT_EQ (keysOf (ping), statusKeys);
     EXPECT_EQ (ping["lastError"].toString(), portText());
     EXPECT_EQ (ping["status"].toString(), "disconnected");
+
+    const auto find = page.call (LivePage::options ({ { "action", "findTrack" } }));
+    EXPECT_EQ (keysOf (find), "ok,error");
+    EXPECT_EQ (find["error"].toString(), portText());
+    EXPECT_FALSE (page.search().isListening());
 
     const auto command = page.call (LivePage::options ({ { "action", "command" }, { "type", "get_tracks" } }));
     EXPECT_EQ (keysOf (command), "ok,rttMs,error,result");

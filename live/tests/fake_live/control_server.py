@@ -16,6 +16,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | move_track | from, to | the user drags a track | |
 | delete_track | index | the user deletes a track | |
 | set_meters | track_index (-1 master) or return_index; left, right, level | output meters | |
+| meter_curves, meter_step | see meter_curves.py | output meters that follow level curves | |
 | unload | | Live unloads the script (disconnect) | |
 | reload | | unloads it and loads it again from its folder | |
 | journal | | | journal: [[event, text]]; undo_steps |
@@ -30,6 +31,8 @@ they wait, and fail after 10 s.
 import json
 import socket
 import threading
+
+import meter_curves
 
 
 def _track_at(song, message):
@@ -100,6 +103,8 @@ SET_OPS = {
     "move_track": _move,
     "delete_track": _delete,
     "set_meters": _meters,
+    "meter_curves": lambda song, message: meter_curves.set_curves(song, message, _track_at),
+    "meter_step": meter_curves.hold_step,
     "journal": _journal,
 }
 

@@ -8,7 +8,9 @@ import unittest
 from harness import FAKE_LIVE_DIR, basic_set  # noqa: F401 (puts the fake on the path)
 
 import Live
+import meter_curves
 import set_builder
+from control_server import SET_OPS
 from Live import _runtime
 from _Framework.ControlSurface import ControlSurface
 
@@ -80,6 +82,46 @@ class FakeLiveTest(unittest.TestCase):
                          (song.tracks[0].name, song.tracks[1].name, song.tempo))
         self.assertFalse(song.can_undo)
         self.assertTrue(song.can_redo)
+
+    def test_meters_follow_level_curves_held_or_timed_until_set(self):
+        song = self.open()
+        kick, main, reverb = song.tracks[1], song.master_track, song.return_tracks[0]
+        SET_OPS["meter_curves"](song, {"curves": [
+            {"track_index": 1, "levels": [0.1, 0.2, 0.3]},
+            {"track_index": -1, "levels": [0.5, 0.0]},
+            {"return_index": 0, "levels": [0.7]}]})
+        seen = []
+        for step in (0, 1, 2, 3, 5):
+            SET_OPS["meter_step"](song, {"step": step})
+            seen.append((kick.output_meter_level, kick.output_meter_left, main.output_meter_level,
+                         reverb.output_meter_right))
+        self.assertEqual([(0.1, 0.1, 0.5, 0.7), (0.2, 0.2, 0.0, 0.7), (0.3, 0.3, 0.5, 0.7),
+                          (0.1, 0.1, 0.0, 0.7), (0.3, 0.3, 0.0, 0.7)], seen)
+
+        # Steps of 10^12 ms since the epoch: step 1 until the year 2286.
+        SET_OPS["meter_curves"](song, {"step_ms": 1e12, "curves": [{"track_index": 2, "levels": [0.1, 0.4]}]})
+        self.assertEqual(0.4, song.tracks[2].output_meter_level)
+
+        # Refused curves change nothing; a meter set by hand ends the curve.
+        for bad in ({"levels": []}, {"levels": [0.2, float("nan")]}, {"levels": [-0.1]}, {"levels": ["loud"]}):
+            with self.assertRaises(ValueError):
+                SET_OPS["meter_curves"](song, {"curves": [{"track_index": 3, "levels": [0.9]},
+                                                          dict(bad, track_index=1)]})
+        with self.assertRaises(ValueError):
+            SET_OPS["meter_curves"](song, {"step_ms": 0, "curves": [{"track_index": 3, "levels": [0.9]}]})
+        self.assertEqual((0.0, 0.3), (song.tracks[3].output_meter_level, kick.output_meter_level))
+        SET_OPS["set_meters"](song, {"track_index": 1, "level": 0.25})
+        self.assertEqual((0.25, 0.5), (kick.output_meter_level, kick.output_meter_left))
+        self.assertIsInstance(main._meters, meter_curves.CurveMeters)
+
+        # After the fader, as Live's meters read: 0 dB at 0.85, silence at the bottom.
+        fader = reverb.mixer_device.volume
+        for value in (0.85, 0.5, 0.0):
+            fader.value = value
+            shown = fader.str_for_value(value).replace("dB", "").strip()
+            gain = 0.0 if shown == "-inf" else 10.0 ** (float(shown) / 20.0)
+            self.assertAlmostEqual(0.7 * gain, reverb.output_meter_level, places=12, msg=shown)
+        self.assertEqual(0.7, song.return_tracks[0]._meters.levels[0])
 
     def test_scheduled_messages_count_display_ticks(self):
         song = self.open(live_version="12.0.5")

@@ -259,6 +259,26 @@ TEST_F (WebViewTest, EveryArgumentShapeArrivesAndIsAnsweredExactlyOnce)
     EXPECT_TRUE (echoes[11][0].isVoid());
 }
 
+TEST_F (WebViewTest, HostileCallsAreAnsweredAndNeverReachTheHandlerUnbounded)
+{
+    run ("hostile");
+    const auto r = awaitReport ("hostile", 20000);
+    ASSERT_TRUE (r.isObject()) << "the page never reported: a call was left unanswered or the application died";
+
+    EXPECT_FALSE ((bool) r["deep"]["ok"]);
+    EXPECT_EQ (r["deep"]["error"].toString(), "The page's call was refused: its arguments are nested more than 256 levels deep.");
+    const auto replacement = juce::String::fromUTF8 ("half \xef\xbf\xbd alone \xef\xbf\xbd");
+    EXPECT_EQ (r["lone"][0].toString(), replacement);
+    EXPECT_TRUE (r["unserialisable"].isVoid()) << juce::JSON::toString (r["unserialisable"]);
+    EXPECT_EQ (r["after"][0].toString(), "still here");
+
+    // The deep call and the cyclic one never reached the handler.
+    const auto echoes = onMessageThread ([this] { return seen.echoes; });
+    ASSERT_EQ (echoes.size(), 2u);
+    EXPECT_EQ (echoes[0][0].toString(), replacement);
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (echoes[0][0].toString().toRawUTF8(), -1));
+}
+
 TEST_F (WebViewTest, EventsArriveInOrderWithTheirTextIntact)
 {
     constexpr int count = 300;

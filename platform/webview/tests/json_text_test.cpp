@@ -59,3 +59,27 @@ TEST (JsonText, AValueThatHoldsItselfEndsInNull)
     EXPECT_NE (text.find ("null"), std::string::npos);
     o->removeProperty ("me"); // break the cycle so it can be freed
 }
+
+TEST (JsonText, ThePageAlwaysGetsValidUtf8)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+    const std::pair<std::string, std::string> cases[] = {
+        { "half \xed\xa0\xbc emoji", "\"half " + replacement + " emoji\"" },      // a lone surrogate, as the framework keeps it
+        { "low \xed\xbe\xb9", "\"low " + replacement + "\"" },
+        { "stray \x80 byte", "\"stray " + replacement + " byte\"" },
+        { "cut \xf0\x9f\x8e", "\"cut " + replacement + replacement + replacement + "\"" },
+        { "overlong \xc0\xaf", "\"overlong " + replacement + replacement + "\"" },
+        { "beyond \xf4\x90\x80\x80", "\"beyond " + replacement + replacement + replacement + replacement + "\"" },
+        { "whole \xf0\x9f\x8e\xb9 \xc3\xa9 \xe6\x97\xa5", "\"whole \xf0\x9f\x8e\xb9 \xc3\xa9 \xe6\x97\xa5\"" },
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        EXPECT_EQ (jsonText::quoted (text), expected) << text;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (expected.data(), (int) expected.size()));
+    }
+
+    // A name read from a lone escape reaches the page as U+FFFD, not as broken bytes.
+    const auto lone = juce::JSON::parse (R"(["\ud83c"])")[0];
+    const auto text = jsonText::fromVar (lone);
+    EXPECT_EQ (text, "\"" + replacement + "\"");
+}

@@ -124,7 +124,9 @@ void handleSetName (const juce::Array<juce::var>& args, NativeFunctionCompletion
                     TessivaAudioProcessor& processor, PeerCache& peers, const TraceSink& addTrace)
 {
     const NativeOptions options (args);
-    if (const auto* name = options.find ("name"))
+    // Text or a number only: anything else would become "Object 0x..." or "[Array]".
+    const auto* name = options.find ("name");
+    if (name != nullptr && (name->isString() || name->isInt() || name->isInt64() || name->isDouble()))
     {
         const auto text = name->toString();
         processor.setInstanceName (text);

@@ -1,5 +1,6 @@
 #include "NativeFunctionTable.h"
 
+#include "AssistantSettingsFile.h"
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
 #include "TessivaAudioProcessor.h"
@@ -66,9 +67,11 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleGetPeers (args, std::move (done), c->processor, c->peers); });
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
+    bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
+          { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
-    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner));
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)

@@ -7,6 +7,7 @@
 #include "CoreHandlers.h"
 #include "EditorSettings.h"
 #include "NativeFunction.h"
+#include "TrackMatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,6 +32,8 @@ struct NativeCoreContext
     native::TraceSink addTrace;
     // The editor: answers that come after it has gone are dropped.
     juce::Component& owner;
+    // The editor's find-my-track search, which its timer steps.
+    TrackMatch& trackMatch;
     // The editor's Claude Code runner, made on first use, and where its
     // events go; without them morvClaudeCode stays unavailable.
     std::unique_ptr<ClaudeCode>* claudeCode = nullptr;

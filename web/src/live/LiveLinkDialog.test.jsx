@@ -332,7 +332,7 @@ describe('find my track', () => {
   const renames = () => scripted.callsOf('tessivaSetName').map((call) => call.params[0].name);
 
   it.each([
-    ['answers its placeholder', undefined, 'Find my track is not in this build yet.', 'error', []],
+    ['names the only track that carries it', undefined, 'This is Drums; named it.', 'ok', ['Drums']],
     ['names a confident match', findAnswers({ ok: true, best: 'Bass', confident: true, samples: 31, candidates: [
       { name: 'Bass', index: 1, score: 0.93 }, { name: 'Drums', index: 0, score: 0.2 }] }),
     'This is Bass; named it. Bass 0.93, Drums 0.20.', 'ok', ['Bass']],

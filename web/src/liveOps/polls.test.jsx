@@ -4,9 +4,11 @@ import { App } from '../shell/App.jsx';
 import { createFakeLiveNative } from '../testing/fakeLiveNative.js';
 import { installFakeLiveBackend } from '../testing/liveOpsHarness.js';
 
-// The page against a Live that stops answering for a while: every poll that
-// finds its last run still waiting skips its tick, so what waits stays
-// bounded, and the page follows Live again once it answers.
+// The page against a Live that answers one request every 1.5 s through the
+// serial bridge: every poll that finds its last run still waiting skips its
+// tick, so what waits stays bounded, and the page follows Live again once it
+// answers at speed.
+const SLOW_MS = 1500;
 let scripted;
 let fake;
 beforeAll(async () => {
@@ -32,20 +34,20 @@ describe('the page\'s polls of a slow Live', () => {
     await run(2000);
     expect(label()).toBe('Bass · slot 3');
 
-    fake.hold();
-    fake.commands.length = 0;
-    await run(60000);
-    // One ping, one set read of four commands and one selection read.
-    expect(fake.maxInFlight()).toBeLessThanOrEqual(6);
-    const sent = fake.commandTypes();
-    expect(sent.filter((type) => type === 'get_selection')).toHaveLength(1);
-    expect(sent.filter((type) => type === 'get_clips').length).toBeLessThanOrEqual(1);
+    fake.slow(SLOW_MS);
+    const waiting = [];
+    for (let second = 0; second < 180; second += 1) {
+      await run(1000);
+      waiting.push(fake.inFlight());
+    }
+    // A set read of four commands, one selection read and the pings.
+    expect(fake.maxInFlight()).toBeLessThanOrEqual(8);
+    expect(Math.max(...waiting.slice(120))).toBeLessThanOrEqual(Math.max(...waiting.slice(0, 60)));
 
     select(0, 3);
-    fake.release();
-    await run(1000);
+    fake.slow(0);
+    await run(30000);
     expect(fake.inFlight()).toBe(0);
-    await run(1000);
     expect(label()).toBe('Drums · slot 4');
   });
 });

@@ -3,7 +3,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { loadJuceHelper } from '../bridge/nativeBridge.js';
 import { installScriptedBackend } from '../testing/scriptedBackend.js';
 import { App } from './App.jsx';
-import { useLiveStatus } from './useLiveStatus.js';
+import { PING_LIMIT_MS, useLiveStatus } from './useLiveStatus.js';
 
 // One backend for the whole file: the framework's library binds to the first
 // one it sees, as it does once per page load.
@@ -55,20 +55,26 @@ describe('Live status polling', () => {
     expect(actions()).toEqual(['status', 'ping']);
   });
 
-  it('does not ping again while the last ping is unanswered, and keeps the status on a null answer', async () => {
-    let release;
+  it('does not ping again while the last ping is unanswered within its limit, and keeps the status on a null answer', async () => {
+    const releases = [];
     scripted.handlers.tessivaLive = ({ action }) => (action === 'status'
       ? { connected: false, installed: true, status: 'waiting' }
-      : new Promise((resolve) => { release = resolve; }));
-    const { result } = renderHook(() => useLiveStatus(false));
+      : new Promise((resolve) => { releases.push(resolve); }));
+    // With the dialog open a ping is due every 2000 ms; a ping that never
+    // answers holds up the ticks until its 5000 ms limit, then the next one runs.
+    const { result } = renderHook(() => useLiveStatus(true));
     await flush();
-    await act(() => vi.advanceTimersByTimeAsync(30000));
+    await act(() => vi.advanceTimersByTimeAsync(PING_LIMIT_MS + 999));
     expect(actions()).toEqual(['status', 'ping']);
-    expect(result.current[0]).toMatchObject({ status: 'waiting' });
-    await act(async () => release('not an object'));
-    expect(result.current[0]).toMatchObject({ status: 'waiting' });
-    await act(() => vi.advanceTimersByTimeAsync(6000));
+    await act(() => vi.advanceTimersByTimeAsync(1));
     expect(actions()).toEqual(['status', 'ping', 'ping']);
+    expect(result.current[0]).toMatchObject({ status: 'waiting' });
+    await act(async () => releases[0]('not an object'));
+    expect(result.current[0]).toMatchObject({ status: 'waiting' });
+    await act(async () => releases[1]({ connected: true, installed: true, status: 'connected' }));
+    expect(result.current[0]).toMatchObject({ status: 'connected' });
+    await act(() => vi.advanceTimersByTimeAsync(2000));
+    expect(actions()).toEqual(['status', 'ping', 'ping', 'ping']);
   });
 });
 

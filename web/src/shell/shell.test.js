@@ -135,6 +135,24 @@ describe('polling', () => {
     expect(task).toHaveBeenCalledTimes(2);
   });
 
+  it('runs the next tick once a run has outlived its time limit', async () => {
+    vi.useFakeTimers();
+    const answers = [];
+    const task = vi.fn(() => new Promise((resolve) => answers.push(resolve)));
+    const stop = startPolling(task, 1000, 2500);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(task).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1000); // the run that never answers is cut off at 2500 ms
+    expect(task).toHaveBeenCalledTimes(2);
+    answers[0](); // its late answer frees nothing: the second run is still out
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(task).toHaveBeenCalledTimes(2);
+    answers[1]();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(task).toHaveBeenCalledTimes(3);
+    stop();
+  });
+
   it('keeps polling after a run fails', async () => {
     vi.useFakeTimers();
     const task = vi.fn()

@@ -3,8 +3,9 @@
 // last error, script folder and installs) and answers each action with what
 // the native side answers, texts included. "Live" is a flag, a port and a set
 // whose session slots, arrangement clips, selection and undo history answer
-// the page's commands as the Remote Script does, with its texts. Every
-// command is logged; any one can be told to fail, and answers can be held.
+// the page's commands as the Remote Script does, with its texts, and the
+// track this instance sits on (`ownTrack`), which find my track hears. Every
+// command is logged; any one can be told to fail, and Live can be slow.
 //
 // The function is self-contained so that browser tests can hand its source
 // to the page as it is.
@@ -38,6 +39,7 @@ export function createFakeLiveNative(options = {}) {
     scriptVersion: options.scriptVersion ?? BUNDLED,
     set: options.set ?? defaultSet,
     session: { tempo: 124, signature_numerator: 4, signature_denominator: 4, is_playing: true },
+    ownTrack: options.ownTrack ?? '',
     // Command type -> {error, drops}: how Live or the bridge fails that command.
     failures: {},
     scenes: [...SCENES],
@@ -67,8 +69,8 @@ export function createFakeLiveNative(options = {}) {
   const unwritable = new Set(options.unwritable ?? []);
   const calls = [];
   const commands = []; // {type, params} of every command the page sent
-  const held = []; // answers waiting for release()
-  let holding = false;
+  let slowMs = 0;
+  let nextAnswerAt = 0;
   let inFlight = 0;
   let maxInFlight = 0;
 
@@ -268,6 +270,28 @@ export function createFakeLiveNative(options = {}) {
     return { ok: true, rttMs: hello.rttMs, error: '', hello: hello.value, session: session.value, tracks: tracks.value };
   }
 
+  // The plug-in's listening, in short: the candidates are the tracks and the
+  // master that carry Tessiva; the one this instance sits on moves with it.
+  function findTrack() {
+    const tracks = send('get_tracks');
+    if (!tracks.ok) return { ok: false, error: tracks.error };
+    const carries = (t) => (t?.devices ?? []).some((d) => d.tessiva);
+    const found = [...(tracks.value.tracks ?? []), tracks.value.master].filter(carries);
+    if (found.length === 0) return { ok: false, error: 'No track in Live has Tessiva on it yet.' };
+    if (found.length === 1) {
+      return { ok: true, best: found[0].name, confident: true, samples: 0, candidates: [{ name: found[0].name, score: 1 }] };
+    }
+    if (!live.session.is_playing) {
+      return { ok: false, error: "Nothing is playing through this instance. Start Live's transport and try again." };
+    }
+    const candidates = found.map((t) => ({ name: t.name, index: t.index, score: t.name === live.ownTrack ? 0.93 : 0.12 }))
+      .sort((a, b) => b.score - a.score);
+    const [best, second] = candidates;
+    return {
+      ok: true, best: best.name, confident: best.score >= 0.5 && best.score - second.score >= 0.15, samples: 40, candidates,
+    };
+  }
+
   function install(opts) {
     if ('dir' in opts) bridge.scriptDir = String(opts.dir ?? '').trim();
     const folder = folderInUse();
@@ -294,8 +318,7 @@ export function createFakeLiveNative(options = {}) {
       case 'install': return install(o);
       case 'setPort': return setPort(o);
       case 'test': return test();
-      // Until the plug-in can listen for its track, the native side says so.
-      case 'findTrack': return { ok: false, error: 'Find my track is not in this build yet.' };
+      case 'findTrack': return findTrack();
       case 'command': {
         const type = String(o.type ?? '');
         const params = o.params !== null && typeof o.params === 'object' ? o.params : {};
@@ -306,18 +329,21 @@ export function createFakeLiveNative(options = {}) {
     }
   }
 
-  // Answers after `delayMs`, so a test can catch the dialog while it waits;
-  // while held, answers wait for release() (a Live that is slow to answer).
+  // Answers after `delayMs`, so a test can catch the dialog while it waits.
+  // A slow Live (slow(ms)) answers one request every `ms`, in the order they
+  // came, as the plug-in's strictly serial bridge does.
   function handle(opts) {
     const value = answer(opts);
     const delay = options.delayMs ?? 0;
-    if (!holding) return delay > 0 ? new Promise((resolve) => setTimeout(() => resolve(value), delay)) : value;
+    if (slowMs <= 0) return delay > 0 ? new Promise((resolve) => setTimeout(() => resolve(value), delay)) : value;
     inFlight += 1;
     maxInFlight = Math.max(maxInFlight, inFlight);
-    return new Promise((resolve) => held.push(() => {
+    const now = Date.now();
+    nextAnswerAt = Math.max(now, nextAnswerAt) + slowMs;
+    return new Promise((resolve) => setTimeout(() => {
       inFlight -= 1;
       resolve(value);
-    }));
+    }, nextAnswerAt - now));
   }
 
   return {
@@ -344,12 +370,8 @@ export function createFakeLiveNative(options = {}) {
     // The types of the commands sent, those of reads and polls left out when asked.
     commandTypes: ({ writesOnly = false } = {}) => commands.map((c) => c.type)
       .filter((type) => !writesOnly || !(type.startsWith('get_') || type === 'ping' || type === 'hello')),
-    hold() {
-      holding = true;
-    },
-    release() {
-      holding = false;
-      for (const resolve of held.splice(0)) resolve();
+    slow(ms) {
+      slowMs = ms;
     },
     inFlight: () => inFlight,
     maxInFlight: () => maxInFlight,

@@ -221,13 +221,13 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await saveDialog(`test-failed-${name}`);
   });
 
-  it('answers find my track with the plug-in\'s placeholder and renames nothing', async () => {
+  it('finds the only track that carries Tessiva and names the instance after it', async () => {
     await load({ installed: INSTALLED });
     await openDialog();
     await button('Find my track').click();
-    await expect.poll(() => besideOf('Find my track').textContent()).toBe('Find my track is not in this build yet.');
-    expect(await besideOf('Find my track').getAttribute('class')).toBe('live__note live__note--error');
-    expect(await page.evaluate(() => window.scripted.callsOf('tessivaSetName').length)).toBe(0);
+    await expect.poll(() => besideOf('Find my track').textContent()).toBe('This is Drums; named it.');
+    expect(await besideOf('Find my track').getAttribute('class')).toBe('live__note live__note--ok');
+    expect(await page.evaluate(() => window.scripted.callsOf('tessivaSetName').map((call) => call.params[0].name))).toEqual(['Drums']);
     await saveDialog('find-my-track');
   });
 

@@ -1,0 +1,33 @@
+// Runs one tool the model asked for and shows it as a step of the chat. A
+// tool's failure goes back to the model as its result; it never ends a turn.
+import { cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
+
+let calls = 0; // step ids count over the page's lifetime
+
+function writesOf(profile) {
+  const writes = profile.around?.finish?.();
+  return Array.isArray(writes) && writes.length > 0 ? { writes } : {};
+}
+
+export async function runTool(profile, tools, name, input, emit) {
+  calls += 1;
+  const id = `call${calls}`;
+  const detail = inputDetail(input);
+  const started = Date.now();
+  const step = { role: 'tool', id, text: name, detail };
+  emit({ ...step, status: 'running' });
+  profile.around?.start?.(name);
+  try {
+    const tool = tools.find((candidate) => candidate.name === name);
+    if (!tool) throw new Error(`No tool called ${name}`);
+    const result = jsonText(await tool.run(input ?? {}));
+    emit({ ...step, status: 'done', ms: Date.now() - started, result: cut(result, 600), ...writesOf(profile) });
+    profile.trace?.(`assistant tool ${name} ${inputForTrace(input)}`);
+    return { content: cut(result, 12000), error: false };
+  } catch (error) {
+    const message = error instanceof Error ? error.message : String(error);
+    emit({ ...step, status: 'failed', ms: Date.now() - started, result: cut(message, 600), ...writesOf(profile) });
+    profile.trace?.(`assistant tool ${name} failed: ${cut(String(error), 200)}`);
+    return { content: `Error: ${message}`, error: true };
+  }
+}

@@ -1,0 +1,22 @@
+// The texts made from a tool's input and result, for the model, the chat's
+// steps and the trace.
+
+// Cuts to at most `limit` code units without leaving half a surrogate pair.
+export function cut(text, limit) {
+  if (text.length <= limit) return text;
+  const end = /[\uD800-\uDBFF]/.test(text[limit - 1]) ? limit - 1 : limit;
+  return text.slice(0, end);
+}
+
+// JSON text of any value; "null" for what has no JSON form.
+export function jsonText(value, indent) {
+  try {
+    const text = JSON.stringify(value, null, indent);
+    return text === undefined ? 'null' : text;
+  } catch {
+    return 'null';
+  }
+}
+
+export const inputDetail = (input) => cut(jsonText(input ?? {}, 2), 2000);
+export const inputForTrace = (input) => cut(jsonText(input ?? {}), 200);
