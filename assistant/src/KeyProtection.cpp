@@ -88,10 +88,25 @@ std::unique_ptr<KeyProtection> currentUser;
 } // namespace
 
 KeyProtection::KeyProtection (std::vector<MasterKey> masterKeys)
+    : lookUp ([masterKeys] { return masterKeys; })
 {
-    for (auto& key : masterKeys)
-        if (key.size() == keySize)
-            keys.push_back (std::move (key));
+}
+
+KeyProtection::KeyProtection (std::function<std::vector<MasterKey>()> lookUpKeys)
+    : lookUp (std::move (lookUpKeys))
+{
+}
+
+const std::vector<KeyProtection::MasterKey>& KeyProtection::masterKeys() const
+{
+    std::call_once (looked, [this]
+    {
+        for (auto& key : lookUp())
+            if (key.size() == keySize)
+                keys.push_back (std::move (key));
+        lookUp = nullptr;
+    });
+    return keys;
 }
 
 KeyProtection& KeyProtection::forCurrentUser()
@@ -99,16 +114,19 @@ KeyProtection& KeyProtection::forCurrentUser()
     const std::lock_guard<std::mutex> lock (currentUserLock);
     if (currentUser == nullptr)
     {
-        std::vector<MasterKey> found;
-        auto fromKeyring = SecretServiceKey::fetchOrCreate();
-        if (fromKeyring)
-            found.push_back (*fromKeyring);
-        // With a keyring the file is only read (keys sealed before it); without
-        // one it is where the master key lives.
-        auto fromFile = fromKeyring ? UserKeyFile::read() : UserKeyFile::fetchOrCreate();
-        if (fromFile)
-            found.push_back (*fromFile);
-        currentUser = std::make_unique<KeyProtection> (std::move (found));
+        currentUser = std::make_unique<KeyProtection> (std::function<std::vector<MasterKey>()> ([]
+        {
+            std::vector<MasterKey> found;
+            auto fromKeyring = SecretServiceKey::fetchOrCreate();
+            if (fromKeyring)
+                found.push_back (*fromKeyring);
+            // With a keyring the file is only read (keys sealed before it);
+            // without one it is where the master key lives.
+            auto fromFile = fromKeyring ? UserKeyFile::read() : UserKeyFile::fetchOrCreate();
+            if (fromFile)
+                found.push_back (*fromFile);
+            return found;
+        }));
     }
     return *currentUser;
 }
@@ -121,6 +139,7 @@ void KeyProtection::forgetCurrentUser()
 
 std::optional<juce::String> KeyProtection::protect (const juce::String& text) const
 {
+    const auto& keys = masterKeys();
     if (keys.empty())
         return {};
     const auto sealed = seal (keys.front(), text.toStdString());
@@ -134,7 +153,7 @@ KeyProtection::Opened KeyProtection::open (const juce::String& stored) const
     const auto bytes = fromBase64 (stored);
     if (! bytes || bytes->size() < magicSize || bytes->compare (0, magicSize, reinterpret_cast<const char*> (magic), magicSize) != 0)
         return { Form::clear, stored };
-    for (const auto& key : keys)
+    for (const auto& key : masterKeys())
         if (const auto plain = unseal (key, *bytes))
             return { Form::opened, juce::String::fromUTF8 (plain->data(), (int) plain->size()) };
     return { Form::foreign, stored };

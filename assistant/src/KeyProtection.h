@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ public:
         could be had: then nothing is sealed, and nothing is written. */
     explicit KeyProtection (std::vector<MasterKey> masterKeys);
 
+    /** Keys looked up on first use, so that a call that seals and opens
+        nothing never asks the keyring. */
+    explicit KeyProtection (std::function<std::vector<MasterKey>()> lookUp);
+
     /** The keys of the current user: the Secret Service's, then the key file's
         (each created on first use). Looked up once per process. */
     static KeyProtection& forCurrentUser();
@@ -29,7 +35,7 @@ public:
     /** Drops what forCurrentUser looked up (tests change HOME between cases). */
     static void forgetCurrentUser();
 
-    bool canProtect() const noexcept { return ! keys.empty(); }
+    bool canProtect() const { return ! masterKeys().empty(); }
 
     /** The sealed form of text as Base64, or nothing when it cannot be sealed. */
     std::optional<juce::String> protect (const juce::String& text) const;
@@ -50,5 +56,9 @@ public:
     Opened open (const juce::String& stored) const;
 
 private:
-    std::vector<MasterKey> keys;
+    const std::vector<MasterKey>& masterKeys() const;
+
+    mutable std::once_flag looked;
+    mutable std::function<std::vector<MasterKey>()> lookUp;
+    mutable std::vector<MasterKey> keys;
 };

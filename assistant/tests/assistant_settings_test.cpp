@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -214,7 +216,7 @@ TEST_F (AssistantSettings, AValueTheFrameworkWritesAsInvalidJsonStillReadsBack)
 
 TEST_F (AssistantSettings, WithoutAProtectionNothingIsWritten)
 {
-    KeyProtection none { {} };
+    KeyProtection none { std::vector<KeyProtection::MasterKey> {} };
     file.getParentDirectory().createDirectory();
     file.replaceWithText ("{\"model\": \"kept\"}");
     const auto answer = call (set ({ { "apiKey", "sk-nowhere" } }), &none);
@@ -251,8 +253,11 @@ TEST_F (AssistantSettings, TheSecretServiceKeepsTheMasterKeyWhereOneAnswers)
     if (! dbus.existsAsFile() || ! keyring.existsAsFile())
         GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon is not installed, so no keyring can start here.";
 
+    // A private session bus and keyring, with no display: nothing may wait
+    // on a prompt nobody can answer.
     juce::ChildProcess busProcess;
-    ASSERT_TRUE (busProcess.start (juce::StringArray { dbus.getFullPathName(), "--session", "--fork", "--nopidfile",
+    ASSERT_TRUE (busProcess.start (juce::StringArray { "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                                      dbus.getFullPathName(), "--session", "--fork", "--nopidfile",
                                                       "--print-address=1", "--print-pid=1" }));
     const auto lines = juce::StringArray::fromLines (busProcess.readAllProcessOutput().trim());
     if (lines.size() < 2)
@@ -262,29 +267,49 @@ TEST_F (AssistantSettings, TheSecretServiceKeepsTheMasterKeyWhereOneAnswers)
     ::setenv ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
 
     juce::ChildProcess keyringProcess;
-    const auto command = "echo -n tessiva-test | exec " + keyring.getFullPathName() + " --foreground --unlock --components=secrets";
+    // exec with the password from a here-document, so the child is the
+    // daemon itself (a pipe would leave it behind when the child is ended)
+    const auto command = "exec /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS='" + address + "' "
+                         + keyring.getFullPathName() + " --foreground --unlock --components=secrets <<'END'\ntessiva-test\nEND\n";
     ASSERT_TRUE (keyringProcess.start (juce::StringArray { "/bin/sh", "-c", command }));
-    // The keyring answers once it has taken its name on the bus.
-    std::optional<KeyProtection::MasterKey> key;
-    for (int i = 0; i < 100 && ! key; ++i)
-    {
-        key = SecretServiceKey::fetchOrCreate();
-        if (! key)
-            juce::Thread::sleep (50);
-    }
-    if (! key)
+    auto endDaemons = [&]
     {
         keyringProcess.kill();
         ::kill (busPid, SIGTERM);
+    };
+
+    // Asked only once the keyring owns its name on the bus: a Secret Service
+    // client asked too early keeps its failed connection for good.
+    auto keyringAnswers = [&]
+    {
+        juce::ChildProcess ask;
+        return ask.start (juce::StringArray { "/usr/bin/dbus-send", "--session", "--print-reply",
+                                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                              "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets" })
+            && ask.readAllProcessOutput().contains ("boolean true");
+    };
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! keyringAnswers() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (50);
+    if (! keyringAnswers())
+    {
+        endDaemons();
         GTEST_SKIP() << "The keyring daemon did not answer on its private session bus.";
     }
+    auto attempt = std::async (std::launch::async, [] { return SecretServiceKey::fetchOrCreate(); });
+    if (attempt.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+    {
+        endDaemons(); // ends the call that waits
+        attempt.wait();
+        GTEST_SKIP() << "The keyring daemon did not answer a lookup on its private session bus.";
+    }
+    const auto key = attempt.get();
+    ASSERT_TRUE (key.has_value()) << "the keyring answers but keeps no master key";
     EXPECT_EQ (SecretServiceKey::fetchOrCreate(), key) << "the keyring keeps one master key";
     auto& user = KeyProtection::forCurrentUser();
     const auto sealed = user.protect ("sk-keyring");
     ASSERT_TRUE (sealed.has_value());
     EXPECT_EQ (KeyProtection ({ *key }).open (*sealed).text, "sk-keyring") << "sealed with the keyring's key";
     EXPECT_FALSE (UserKeyFile::location().exists()) << "no key file beside a keyring";
-
-    keyringProcess.kill();
-    ::kill (busPid, SIGTERM);
+    endDaemons();
 }

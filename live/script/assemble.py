@@ -29,7 +29,13 @@ SOURCES = (
     "arrangement.py",
     "clip_settings.py",
     "envelopes.py",
-    "history.py",
+    "browser.py",
+    "views.py",
+    "locators.py",
+    "set_editing.py",
+    "track_io.py",
+    "song_settings.py",
+    "probe.py",
     "surface.py",
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The standalone application linked to the fake Live, writing through its
-# page: a clip written by the page's write flow lands in the fake Live's set
+# page: the page's target follows a slot selected in Live, a clip written
+# there by the page's write flow lands in the fake Live's set
 # with its notes, and the message's Undo button takes it back, leaving the set
 # and Live's undo history as they were. The page logs nothing else.
 #

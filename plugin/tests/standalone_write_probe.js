@@ -1,5 +1,6 @@
 // Run by the web view in the top frame before the page (the test names it in
-// TESSIVA_WEBVIEW_TEST_SCRIPT): writes a clip through the page's write flow,
+// TESSIVA_WEBVIEW_TEST_SCRIPT): selects a slot in Live, waits for the page's
+// target to follow it, writes a clip there through the page's write flow,
 // reports the message it shows, waits until the test has looked at the fake
 // Live's set (it raises the Keys track's meter to say so: nothing that enters
 // Live's undo history), then clicks the message's Undo and reports again.
@@ -38,7 +39,10 @@
 
   async function run() {
     await until('The page reading the set', () => probe.live?.getState().set.tracks.length > 0);
-    probe.live.setTarget({ track: KEYS, slot: 1, mode: 'session' });
+    await probe.command('select', { track_index: KEYS, scene_index: 1 });
+    const label = () => text(document.querySelector('.target__label'));
+    await until('The target following Live\'s selection', () => label() === 'Keys · slot 2');
+    report('selected', { label: label() });
     await probe.live.write(chords);
     await until('The message of the write', () => undoButton());
     report('written', { toast: text(toast().querySelector('.toast__text')) });

@@ -91,18 +91,20 @@ def _chain_record(index, chain):
     }
 
 
-def _by_display_name(options, wanted, device_name, what):
-    """The one option whose display name equals wanted, ignoring case; several
-    of that name are refused, since picking one would be a guess."""
+def _by_display_name(options, wanted, owner_name, side, what):
+    """The one routing option whose display name equals wanted, ignoring case
+    (side: "sidechain", "input" or "output"; what: "type" or "channel");
+    several of that name are refused, since picking one would be a guess."""
     matches = [o for o in options if str(o.display_name).lower() == str(wanted).lower()]
     if len(matches) == 1:
         return matches[0]
     names = ", ".join(str(o.display_name) for o in options)
     if not matches:
-        raise LookupError("%s has no sidechain %s called %s (options: %s)"
-                          % (device_name, what, wanted, names))
-    raise LookupError("%s has %d sidechain %s options called %s; rename the tracks so the "
-                      "name is one (options: %s)" % (device_name, len(matches), what, wanted, names))
+        raise LookupError("%s has no %s %s called %s (options: %s)"
+                          % (owner_name, side, what, wanted, names))
+    raise LookupError("%s has %d %s %s options called %s; rename the tracks so the "
+                      "name is one (options: %s)"
+                      % (owner_name, len(matches), side, what, wanted, names))
 
 
 def _pad_chain_info(chain):
@@ -291,11 +293,12 @@ class DeviceCommands(object):
                              "Gate, Glue Compressor and Auto Filter do; a plug-in's is set in Live)"
                              % (device.name, track.name))
         if params.get("input") is not None:
-            device.input_routing_type = _by_display_name(types, params["input"], device.name, "type")
+            device.input_routing_type = _by_display_name(types, params["input"], device.name,
+                                                         "sidechain", "type")
             channels = list(device.available_input_routing_channels)
         if params.get("input_channel") is not None:
             device.input_routing_channel = _by_display_name(channels, params["input_channel"],
-                                                            device.name, "channel")
+                                                            device.name, "sidechain", "channel")
         return {"track": str(track.name), "device": str(device.name),
                 "input": str(device.input_routing_type.display_name),
                 "input_channel": str(device.input_routing_channel.display_name),

@@ -12,12 +12,12 @@ class SharedLookups(object):
     def _track(self, params):
         song = self._song
         if params.get("return_index") is not None:
-            index = _to_int(params["return_index"], "return_index")
+            index = _index_value(params["return_index"], "return_index")
             returns = song.return_tracks
             if not 0 <= index < len(returns):
                 raise LookupError("Return track %d does not exist" % index)
             return returns[index]
-        index = _int_arg(params, "track_index", 0)
+        index = _index_arg(params, "track_index", 0)
         if index == -1:
             return song.master_track
         tracks = song.tracks
@@ -29,7 +29,7 @@ class SharedLookups(object):
         """(track, device): device_index in the track's chain, then each
         [chain index, device index] pair of chain_path."""
         track = self._track(params)
-        index = _int_arg(params, "device_index", 0)
+        index = _index_arg(params, "device_index", 0)
         devices = track.devices
         if not 0 <= index < len(devices):
             raise LookupError("Device %d does not exist on %s" % (index, track.name))
@@ -40,8 +40,8 @@ class SharedLookups(object):
         for step in path:
             if not isinstance(step, list) or len(step) != 2:
                 raise ValueError("chain_path must be a list of [chain index, device index] pairs")
-            chain_index = _to_int(step[0], "chain index")
-            device_index = _to_int(step[1], "device index")
+            chain_index = _index_value(step[0], "chain index")
+            device_index = _index_value(step[1], "device index")
             chains = _prop(device, "chains", [])
             if not 0 <= chain_index < len(chains):
                 raise LookupError("%s has no chain %d" % (device.name, chain_index))
@@ -56,7 +56,7 @@ class SharedLookups(object):
     def _clip_slot(self, params):
         """(track, slot) of clip_index on the addressed track."""
         track = self._track(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         slots = track.clip_slots
         if not 0 <= index < len(slots):
             raise LookupError("Clip slot %d does not exist on %s" % (index, track.name))

@@ -51,6 +51,18 @@ def _to_flag(value, what):
     raise ValueError("%s must be true or false, not %s" % (what, json.dumps(value)))
 
 
+def _index_value(value, what):
+    """An index: a whole number, never a flag (true would address index 1)."""
+    if isinstance(value, bool):
+        raise ValueError("%s must be an index, not %s" % (what, json.dumps(value)))
+    return _to_int(value, what)
+
+
+def _index_arg(params, key, default):
+    value = params.get(key)
+    return default if value is None else _index_value(value, key)
+
+
 def _int_arg(params, key, default):
     value = params.get(key)
     return default if value is None else _to_int(value, key)

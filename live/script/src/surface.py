@@ -5,7 +5,8 @@
 
 class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, DeviceCommands,
                   ClipCommands, ArrangementCommands, ClipSettingsCommands, EnvelopeCommands,
-                  HistoryCommands, ControlSurface):
+                  BrowserCommands, ViewCommands, LocatorCommands, SetEditingCommands,
+                  TrackIoCommands, SongSettingsCommands, ProbeCommands, ControlSurface):
 
     COMMANDS = _merge_tables(
         LinkCommands.LINK_COMMANDS,
@@ -15,5 +16,11 @@ class TessivaLive(ScriptServer, SharedLookups, LinkCommands, SessionCommands, De
         ArrangementCommands.ARRANGEMENT_COMMANDS,
         ClipSettingsCommands.CLIP_SETTINGS_COMMANDS,
         EnvelopeCommands.ENVELOPE_COMMANDS,
-        HistoryCommands.HISTORY_COMMANDS,
+        BrowserCommands.BROWSER_COMMANDS,
+        ViewCommands.VIEW_COMMANDS,
+        LocatorCommands.LOCATOR_COMMANDS,
+        SetEditingCommands.SET_EDITING_COMMANDS,
+        TrackIoCommands.TRACK_IO_COMMANDS,
+        SongSettingsCommands.SONG_SETTINGS_COMMANDS,
+        ProbeCommands.PROBE_COMMANDS,
     )

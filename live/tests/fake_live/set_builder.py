@@ -11,7 +11,10 @@ listed before it), folded, frozen, devices, clips [{slot, name, length, loop
 [start, end], notes}], arrangement_clips [{start, length, name, midi, notes}],
 meters {left, right, level}. A note: [pitch, start, duration, velocity].
 Also arrangement_envelopes_shown (false: Live shows a script no envelopes on
-arrangement clips) and can_capture_midi (false).
+arrangement clips), can_capture_midi (false) and browser_items (the number
+of items the browser holds, generated; none: its fixed items only), grooves
+(the groove pool: [{name, timing, random, quantization, velocity}]) and
+link (Link switched on).
 A device: name, class_name, type ("instrument", "audio_effect",
 "midi_effect"), active, parameters, chains [{name, devices, mute, solo}]; or
 {"preset": a name of device_library.LIBRARY} for a device as Live loads it.
@@ -19,12 +22,14 @@ A parameter: name, value, min, max, curve, unit, items, enabled.
 """
 
 import Live
+import browser_library
 import device_library
 from Live.Browser import Browser
 from Live import _runtime
 from Live.Chain import Chain
 from Live.Clip import Clip, MidiNote, MidiNoteSpecification
 from Live.Device import Device, DeviceType
+from Live.Groove import Groove, GroovePool
 from Live.DeviceParameter import DeviceParameter
 from Live.MixerDevice import MixerDevice
 from Live.Scene import Scene
@@ -133,6 +138,11 @@ def build_song(fixture):
     song._loop_start = float(loop.get("start", song._loop_start))
     song._loop_length = float(loop.get("length", song._loop_length))
     song._can_capture_midi = bool(fixture.get("can_capture_midi", False))
+    song._groove_pool = GroovePool([Groove(g.get("name", "Groove"), g.get("timing", 100.0),
+                                           g.get("random", 0.0), g.get("quantization", 0.0),
+                                           g.get("velocity", 0.0))
+                                    for g in fixture.get("grooves", [])])
+    song._is_ableton_link_enabled = bool(fixture.get("link", False))
     _runtime.document = song
-    Live.Application._open(song, Browser(song, {"audio_effects": device_library.audio_effects_tree()}))
+    Live.Application._open(song, Browser(song, browser_library.roots(fixture.get("browser_items"))))
     return song

@@ -168,3 +168,31 @@ class HostTestCase(unittest.TestCase):
         finally:
             for kind in handlers:
                 table.pop(kind, None)
+
+
+class CommandTestCase(HostTestCase):
+    """A command family's suite: one client, and checks that a write is one
+    undo step and that a refusal changes nothing in Live."""
+
+    def setUp(self):
+        HostTestCase.setUp(self)
+        self.live = self.client()
+
+    def result(self, kind, **params):
+        result = self.live.result(kind, params)
+        result.pop("track_epoch", None)
+        return result
+
+    def refused(self, kind, message, **params):
+        """The command is refused with message and leaves no change in Live."""
+        before, _ = self.journal()
+        self.assertEqual(error(message), self.live.request(kind, params))
+        after, _ = self.journal()
+        self.assertEqual([], [e for e in after[len(before):] if e[0] == "change"])
+
+    def writes(self, kind, **params):
+        """The result, after checking the command made one undo step."""
+        _, steps = self.journal()
+        result = self.result(kind, **params)
+        self.assertEqual(steps + 1, self.journal()[1], "%s is one undo step" % kind)
+        return result

@@ -7,7 +7,7 @@ import os
 import tempfile
 import unittest
 
-from harness import HostTestCase, basic_set, error
+from harness import CommandTestCase, basic_set
 from Live.CompressorDevice import RoutingOption
 from Live.DeviceParameter import DeviceParameter
 
@@ -33,31 +33,8 @@ def names(result):
     return [d["name"] for d in result["devices"]]
 
 
-class DeviceTestCase(HostTestCase):
+class DeviceTestCase(CommandTestCase):
     FIXTURE = SET
-
-    def setUp(self):
-        HostTestCase.setUp(self)
-        self.live = self.client()
-
-    def result(self, kind, **params):
-        result = self.live.result(kind, params)
-        result.pop("track_epoch", None)
-        return result
-
-    def refused(self, kind, message, **params):
-        """The command is refused with message and leaves no change in Live."""
-        before, _ = self.journal()
-        self.assertEqual(error(message), self.live.request(kind, params))
-        after, _ = self.journal()
-        self.assertEqual([], [e for e in after[len(before):] if e[0] == "change"])
-
-    def writes(self, kind, **params):
-        """The result, after checking the command made one undo step."""
-        _, steps = self.journal()
-        result = self.result(kind, **params)
-        self.assertEqual(steps + 1, self.journal()[1], "%s is one undo step" % kind)
-        return result
 
     def device(self, track, index):
         return self.host.song._tracks[track]._devices[index]

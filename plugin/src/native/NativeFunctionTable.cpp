@@ -4,6 +4,7 @@
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
 #include "TessivaAudioProcessor.h"
+#include "state/ChatStore.h"
 
 namespace native
 {
@@ -69,6 +70,8 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
           { done (handleAssistantSettings (args.isEmpty() ? juce::var() : args[0], olderAssistantSettingsFile())); });
+    bind ("morvChat", [c] (Args args, NativeFunctionCompletion done)
+          { handleChat (args, std::move (done), c->processor); });
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
     bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));

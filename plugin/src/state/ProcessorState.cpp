@@ -1,6 +1,7 @@
 // What of an instance survives closing and reopening the host's project: the
-// parameter tree saved as binary XML, with the instance name and the reference
-// choice as root properties.
+// parameter tree saved as binary XML, with the instance name, the reference
+// choice and the Assistant's chat as root properties.
+#include "ChatStore.h"
 #include "InstanceName.h"
 #include "PeerRegistry.h"
 #include "TessivaAudioProcessor.h"
@@ -83,7 +84,9 @@ bool xmlNestsTooDeep (std::string_view text)
 
 void TessivaAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    if (auto xml = parameters.copyState().createXml())
+    auto state = parameters.copyState();
+    encodeChatForSaving (state);
+    if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -105,6 +108,7 @@ void TessivaAudioProcessor::setStateInformation (const void* data, int size)
 
     auto tree = juce::ValueTree::fromXml (*xml);
     restoreDefaultsOfNonFiniteValues (parameters, tree);
+    decodeChatAfterRestoring (tree);
     parameters.replaceState (tree);
 
     // The name and the reference are the message thread's (the editor's tick

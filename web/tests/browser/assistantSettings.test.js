@@ -1,27 +1,18 @@
-import { copyFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ANTHROPIC_KEY, OPENAI_KEY, startFakeProvider } from '../fakes/providers.js';
-import { buildHarness } from './harness.js';
-import { artefact, browserSession, dist } from './session.js';
+import { harnessSession } from './harness.js';
+import { artefact } from './session.js';
 
 // The Assistant's settings form in chromium, asking the fake providers over
 // real HTTP (CORS preflights included) for the models of a key.
 const here = path.dirname(fileURLToPath(import.meta.url));
-let folder;
 const fakes = {};
-const session = browserSession({
-  folder: async () => {
-    folder = await buildHarness({
-      entry: path.join(here, 'assistantSettings', 'harness.jsx'),
-      title: 'Assistant settings',
-      style: '.harness { max-width: 560px; padding: 16px; }',
-    });
-    // the framework's page library, which the page loads beside itself
-    copyFileSync(path.join(dist, 'index2.js'), path.join(folder, 'index2.js'));
-    return folder;
-  },
+const session = harnessSession({
+  entry: path.join(here, 'assistantSettings', 'harness.jsx'),
+  title: 'Assistant settings',
+  style: '.harness { max-width: 560px; padding: 16px; }',
 });
 beforeAll(async () => {
   fakes.anthropic = await startFakeProvider('anthropic');
@@ -30,7 +21,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await fakes.anthropic?.close();
   await fakes.openai?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
 });
 const page = () => session.page;
 

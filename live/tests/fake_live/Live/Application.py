@@ -1,20 +1,28 @@
 """Live.Application: the running Live, its version and its open document."""
 
 from . import _runtime
+from ._application_view import View
 from ._runtime import LiveObject
 
 _application = None
 
 
 class Application(LiveObject):
+    View = View
+
     def __init__(self, document, browser=None):
         LiveObject.__init__(self)
         self._document = document
         self._browser = browser
+        self._view = View()
 
     @property
     def browser(self):
         return self._browser
+
+    @property
+    def view(self):
+        return self._view
 
     def get_major_version(self):
         return _runtime.settings.version[0]

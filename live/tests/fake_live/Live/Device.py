@@ -41,6 +41,13 @@ class Device(LiveObject):
     can_have_chains = readonly("can_have_chains")
 
     @property
+    def view(self):
+        if self.__dict__.get("_view") is None:  # made on first use: devices are deep-copied
+            from ._device_view import DeviceView
+            object.__setattr__(self, "_view", DeviceView(self))
+        return self._view
+
+    @property
     def can_have_drum_pads(self):
         return False
 

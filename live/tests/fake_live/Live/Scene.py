@@ -1,7 +1,10 @@
-"""Live.Scene: a row of session slots, with its own tempo and signature."""
+"""Live.Scene: a row of session slots, with its own tempo and signature
+(Live 11.0.5 and later)."""
 
 from . import _runtime
-from ._runtime import LiveObject, settable
+from ._runtime import LiveObject, member_since, settable
+
+_OWN_TEMPO = (11, 0, 5)
 
 
 class Scene(LiveObject):
@@ -21,11 +24,14 @@ class Scene(LiveObject):
     name = settable("name", _runtime.as_text)
     color = settable("color", _runtime.as_int)
     color_index = settable("color_index", _runtime.as_int)
-    tempo = settable("tempo", _runtime.as_float)
-    tempo_enabled = settable("tempo_enabled", _runtime.as_bool)
-    time_signature_numerator = settable("time_signature_numerator", _runtime.as_int)
-    time_signature_denominator = settable("time_signature_denominator", _runtime.as_int)
-    time_signature_enabled = settable("time_signature_enabled", _runtime.as_bool)
+    tempo = member_since(_OWN_TEMPO, settable("tempo", _runtime.as_float))
+    tempo_enabled = member_since(_OWN_TEMPO, settable("tempo_enabled", _runtime.as_bool))
+    time_signature_numerator = member_since(
+        _OWN_TEMPO, settable("time_signature_numerator", _runtime.as_int))
+    time_signature_denominator = member_since(
+        _OWN_TEMPO, settable("time_signature_denominator", _runtime.as_int))
+    time_signature_enabled = member_since(
+        _OWN_TEMPO, settable("time_signature_enabled", _runtime.as_bool))
 
     def fire(self, force_legato=False, can_select_scene_on_launch=True):
         self._fired += 1

@@ -7,6 +7,8 @@ from ._runtime import LiveObject, Vector, member_since, readonly, settable
 from .ClipSlot import ClipSlot
 from .Scene import Scene
 from .Track import Track
+from ._song_cues import CuePoint, SongCues  # noqa: F401 (Live.Song.CuePoint)
+from ._song_editing import SongEditing
 
 
 class Quantization(object):
@@ -74,8 +76,18 @@ class View(LiveObject):
         index = self._song._scenes.index(scene)
         return track._clip_slots[index] if index < len(track._clip_slots) else None
 
+    @highlighted_clip_slot.setter
+    def highlighted_clip_slot(self, slot):
+        """The highlight is where the selected track and scene cross."""
+        for track in self._song._tracks:
+            if slot in track._clip_slots:
+                self._selected_track = track
+                self._selected_scene = self._song._scenes[track._clip_slots.index(slot)]
+                return
+        raise RuntimeError("The clip slot is not in the set")
 
-class Song(LiveObject):
+
+class Song(SongCues, SongEditing, LiveObject):
     def __init__(self, tracks=(), returns=(), master=None, scenes=(), tempo=120.0,
                  signature=(4, 4), tuning=None):
         LiveObject.__init__(self)
@@ -111,6 +123,7 @@ class Song(LiveObject):
         self._created = 0
         self._can_capture_midi = False
         self._captured = []  # the destinations Capture MIDI was asked for
+        self._init_cues()
 
     tempo = settable("tempo", _tempo)
     signature_numerator = settable("signature_numerator", _runtime.as_int)

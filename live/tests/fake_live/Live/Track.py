@@ -7,6 +7,7 @@ from .ClipSlot import ClipSlot
 from ._device_chain import DeviceChainOwner
 from .Device import DeviceType
 from .MixerDevice import MixerDevice
+from ._track_editing import TrackEditing
 
 KINDS = ("midi", "audio", "group", "return", "master")
 
@@ -46,7 +47,7 @@ class TrackView(LiveObject):
         return selected if selected is not None and selected in self._track._devices else None
 
 
-class Track(DeviceChainOwner, LiveObject):
+class Track(TrackEditing, DeviceChainOwner, LiveObject):
     def __init__(self, name, kind="midi", color=0x888888, devices=(), mixer=None, slots=8,
                  group=None, folded=False, frozen=False):
         LiveObject.__init__(self)

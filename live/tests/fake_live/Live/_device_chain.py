@@ -1,31 +1,13 @@
 """What tracks and chains share: a list of devices that Live's own calls
 change, each change one undoable entry in the set's journal."""
 
-import copy
-
 from . import _runtime
 
 
 def copy_device(device):
-    """A new device equal to device: new identities throughout, as Live's
-    duplicate gives."""
+    """A new device equal to device, with new identities throughout."""
     owner = object.__getattribute__(device, "_owner")
-    made = copy.deepcopy(device, {id(owner): None})
-    stack, seen = [made], set()
-    while stack:
-        obj = stack.pop()
-        if id(obj) in seen:
-            continue
-        seen.add(id(obj))
-        if isinstance(obj, _runtime.LiveObject):
-            object.__setattr__(obj, "_ptr", _runtime.new_pointer())
-            object.__setattr__(obj, "_deleted", False)
-        for value in list(vars(obj).values()):
-            if isinstance(value, _runtime.LiveObject):
-                stack.append(value)
-            elif isinstance(value, (list, tuple)):
-                stack.extend(v for v in value if isinstance(v, _runtime.LiveObject))
-    return made
+    return _runtime.copied(device, {id(owner): None})
 
 
 class DeviceChainOwner(object):

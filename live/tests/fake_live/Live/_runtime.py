@@ -195,21 +195,53 @@ def member_since(version, prop):
     return property(get, put if prop.fset is not None else None)
 
 
+class _MethodSince(object):
+    """Missing on access, from an object or from its class alike, in Lives
+    older than version (Live's classes lack the method there too)."""
+
+    def __init__(self, version, name):
+        self.version = version
+        self.name = name
+
+    def __get__(self, obj, owner):
+        if not settings.at_least(self.version):
+            raise AttributeError("'%s' object has no attribute '%s'" % (owner.__name__, self.name))
+        return getattr(owner if obj is None else obj, "_" + self.name)
+
+
 def method_since(version, name):
     """A method that Lives older than version lack: missing on access."""
-
-    def get(self):
-        if not settings.at_least(version):
-            raise AttributeError("'%s' object has no attribute '%s'" % (type(self).__name__, name))
-        return getattr(self, "_" + name)
-
-    return property(get)
+    return _MethodSince(version, name)
 
 
 def changed(text, undo, redo):
     """A change to the set, for its undo history."""
     if document is not None:
         document._record_change(text, undo, redo)
+
+
+def copied(obj, memo):
+    """A deep copy of obj with new identities throughout, as Live's duplicates
+    are; what memo maps is shared (or dropped), not copied."""
+    import copy
+    made = copy.deepcopy(obj, memo)
+    stack, seen = [made], set(id(v) for v in memo.values() if v is not None)
+    while stack:
+        item = stack.pop()
+        if id(item) in seen:
+            continue
+        seen.add(id(item))
+        if isinstance(item, LiveObject):
+            object.__setattr__(item, "_ptr", new_pointer())
+            object.__setattr__(item, "_deleted", False)
+        for value in list(vars(item).values()):
+            if isinstance(value, LiveObject):
+                stack.append(value)
+            elif isinstance(value, (list, tuple)):
+                stack.extend(v for v in value if isinstance(v, LiveObject))
+            elif isinstance(value, dict):
+                stack.extend(v for v in value.values() if isinstance(v, LiveObject))
+    return made
 
 
 def change_list(owner, attr, after, text, adopt=None):
