@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Follows the write probe in the standalone application's log and judges it
-against the fake Live's set: once the page says it wrote, the clip must be in
-Live with its notes; then the test says it has looked (the Keys meter, which
-is no step of Live's undo history) and, once the page says it undid, the set
-must hold its clips as before and the history must be back where it was.
+against the fake Live's set: once the page's target follows the slot selected
+in Live, the set and its undo history are noted; once the page says it wrote,
+the clip must be in Live with its notes; once it says it undid, the set must
+hold its clips as before and the history must be back where it was. After
+each look the test tells the probe through the Keys meter, which is no step
+of Live's undo history.
 
     standalone_write_check.py <application log> <control port> <application pid>
 """
@@ -17,7 +19,8 @@ PREFIX = "CONSOLE LOG tessiva-write "
 KEYS = 3
 SLOT = 1
 WAIT_S = 90
-SEEN_LEVEL = 0.25
+SELECTED_SEEN = 0.5
+WRITTEN_SEEN = 0.25
 CHORDS = [[53, 4.0, 4.0, 90.0], [57, 0.0, 4.0, 96.0], [60, 0.0, 4.0, 96.0], [64, 0.0, 4.0, 96.0]]
 
 log_path, control_port, app_pid = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -55,13 +58,16 @@ def step(name):
     raise SystemExit("The probe never reported %s within %d s." % (name, WAIT_S))
 
 
+selected = step("selected")
 before_clips = ask("clips")["tracks"]
 before_steps = ask("journal")["undo_steps"]
+ask("set_meters", track_index=KEYS, level=SELECTED_SEEN)
+print("selected: the page's target is %s" % selected["label"])
 
 written = step("written")
 clips = ask("clips")["tracks"]
 clip = clips[KEYS]["slots"][SLOT]
-ask("set_meters", track_index=KEYS, level=SEEN_LEVEL)
+ask("set_meters", track_index=KEYS, level=WRITTEN_SEEN)
 if written["toast"] != 'Wrote "Chords" to Keys, slot 2 (4 notes, 8 beats).':
     raise SystemExit("The write's message was %r." % written["toast"])
 if clip is None or clip["name"] != "Chords" or clip["length"] != 8.0 or clip["notes"] != CHORDS:
@@ -83,5 +89,5 @@ after_steps = ask("journal")["undo_steps"]
 if after_clips != before_clips:
     raise SystemExit("After Undo the set holds %r, not %r." % (after_clips, before_clips))
 if after_steps != before_steps:
-    raise SystemExit("After Undo Live's history has %d steps, not %d." % (after_steps, before_steps))
+    raise SystemExit("After Undo Live's history has %d steps, not %d: %r" % (after_steps, before_steps, ask("journal")["journal"]))
 print("undone: %s; the set is as it was" % undone["toast"])

@@ -1,13 +1,15 @@
 // Run by the web view in the top frame before the page (the test names it in
 // TESSIVA_WEBVIEW_TEST_SCRIPT): selects a slot in Live, waits for the page's
 // target to follow it, writes a clip there through the page's write flow,
-// reports the message it shows, waits until the test has looked at the fake
-// Live's set (it raises the Keys track's meter to say so: nothing that enters
-// Live's undo history), then clicks the message's Undo and reports again.
+// reports the message it shows, then clicks the message's Undo and reports
+// again. Before the write and before the Undo it waits until the test has
+// looked at the fake Live's set: the test says so through the Keys track's
+// meter, which is no step of Live's undo history.
 (() => {
   const WAIT_MS = 40000;
   const KEYS = 3;
-  const SEEN_LEVEL = 0.25;
+  const SELECTED_SEEN = 0.5;
+  const WRITTEN_SEEN = 0.25;
   const probe = {};
   window.__tessivaProbe = probe;
 
@@ -27,6 +29,11 @@
     }
   }
 
+  const seen = (level) => until('The test looking at the set', async () => {
+    const meters = await probe.command('get_track_meters', { track_index: KEYS }).catch(() => null);
+    return meters && Math.abs(meters.peak - level) < 1e-6;
+  });
+
   const toast = () => document.querySelector('.toast[role="status"]');
   const undoButton = () => [...(toast()?.querySelectorAll('button') ?? [])].find((b) => text(b) === 'Undo');
 
@@ -43,14 +50,12 @@
     const label = () => text(document.querySelector('.target__label'));
     await until('The target following Live\'s selection', () => label() === 'Keys · slot 2');
     report('selected', { label: label() });
+    await seen(SELECTED_SEEN);
     await probe.live.write(chords);
     await until('The message of the write', () => undoButton());
     report('written', { toast: text(toast().querySelector('.toast__text')) });
 
-    await until('The test looking at the set', async () => {
-      const meters = await probe.command('get_track_meters', { track_index: KEYS }).catch(() => null);
-      return meters && Math.abs(meters.peak - SEEN_LEVEL) < 1e-6;
-    });
+    await seen(WRITTEN_SEEN);
     undoButton().click();
     await until('The message of the undo', () => text(toast()?.querySelector('.toast__text')) === 'Undone in Live.');
     await until('The page reading the set again', () => !probe.live.getState().set.tracks[KEYS].clips.some((c) => c.name === 'Chords'));
