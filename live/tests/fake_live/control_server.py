@@ -10,6 +10,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | block | seconds (until unblock) | a modal dialog: no ticks, no scheduled messages | |
 | unblock | | closes it | |
 | tracks | | | tracks: names in order |
+| clips | | | tracks: [{name, slots: [null or {name, length, looping, notes: [[pitch, start, duration, velocity]]}]}] |
 | rename_track | index, name | the user renames a track | |
 | add_track | index (-1), name, kind ("midi", "audio") | the user adds a track | index |
 | move_track | from, to | the user drags a track | |
@@ -77,6 +78,18 @@ def _tracks(song, message):
     return {"tracks": [track.name for track in song.tracks]}
 
 
+def _clip_record(clip):
+    notes = sorted([n._pitch, n._start_time, n._duration, n._velocity] for n in clip._notes)
+    return {"name": clip._name, "length": clip.length, "looping": clip._looping, "notes": notes}
+
+
+def _clips(song, message):
+    return {"tracks": [{"name": track.name,
+                        "slots": [None if slot._clip is None else _clip_record(slot._clip)
+                                  for slot in track._clip_slots]}
+                       for track in song.tracks]}
+
+
 def _journal(song, message):
     return {"journal": [list(entry) for entry in song._journal],
             "undo_steps": len(song._history)}
@@ -84,6 +97,7 @@ def _journal(song, message):
 
 SET_OPS = {
     "tracks": _tracks,
+    "clips": _clips,
     "rename_track": _rename,
     "add_track": _add,
     "move_track": _move,

@@ -10,6 +10,8 @@ import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
+import { destinationText, targetReadout } from '../liveOps/target.js';
+import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
@@ -29,7 +31,6 @@ export function App() {
   const [info, setInfo] = useState(null);
   const [self, setSelf] = useState(null);
   const { status: liveStatus, openDialog: openLive, dialog: liveDialog } = useLiveLink(setSelf);
-  const [question, setQuestion] = useState(null);
   const { toast, showToast, clearToast } = useToast();
   const [keySeconds, setKeySeconds] = useState(10);
 
@@ -52,12 +53,13 @@ export function App() {
 
   // In the browser preview the sample Live set always counts as connected.
   const connected = liveStatus?.connected === true || !isInsidePlugin();
+  const { ops, state: live } = useLiveOps(connected, showToast, clearToast);
   const { note: debugNote } = useDebugReport(() => ({
     theme,
-    target: null,
+    target: live.target,
     harmony: null,
     liveConnected: connected,
-    tracks: 0,
+    tracks: live.set.tracks.length,
     assistant: false,
   }));
 
@@ -73,8 +75,8 @@ export function App() {
         onTab={chooseTab}
         liveStatus={liveStatus}
         onOpenLive={openLive}
-        targetLabel=""
-        destination="no slot picked"
+        targetLabel={targetReadout(live.set, live.target)}
+        destination={destinationText(live.set, live.target)}
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
@@ -95,7 +97,7 @@ export function App() {
       </main>
       <HeardKey showToast={showToast} />
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
-      <MessageArea question={question} onClearQuestion={() => setQuestion(null)} toast={toast} onUndo={clearToast} />
+      <MessageArea question={live.question} onClearQuestion={ops.clearQuestion} toast={toast} onUndo={ops.undoWrite} />
     </div>
   );
 }

@@ -22,7 +22,8 @@ export function SlotQuestion({ question, onClear }) {
 }
 
 export function Toast({ toast, onUndo }) {
-  const canUndo = toast.ok && toast.undo > 0;
+  // A write that failed part-way still offers to take back what it wrote.
+  const canUndo = toast.undo > 0;
   return (
     <div className={`toast${toast.ok ? '' : ' toast--warn'}`} role="status">
       <span className="toast__text">{toast.text}</span>

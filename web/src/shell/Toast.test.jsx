@@ -43,11 +43,13 @@ describe('short-lived messages', () => {
     expect(status()).toBeNull();
   });
 
-  it('offers Undo for a success with an undo count only', () => {
+  it('offers Undo for a message with an undo count only, a part-way failure too', () => {
     const onUndo = vi.fn();
     render(<Harness onUndo={onUndo} />);
-    act(() => api.showToast(false, 'Failed', 2));
+    act(() => api.showToast(false, 'Failed'));
     expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull();
+    act(() => api.showToast(false, 'Wrote "Riser"; the envelope failed', 1));
+    expect(screen.getByRole('button', { name: 'Undo' })).toBeTruthy();
     act(() => api.showToast(true, 'Wrote', 0));
     expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull();
     act(() => api.showToast(true, 'Wrote', 2));

@@ -96,7 +96,9 @@ describe('the Live pill and the Live link dialog in chromium', () => {
     await page.clock.runFor(2000);
     await expect.poll(() => stateLine().textContent()).toBe('Script installed, Live is not answering on port 9879.');
     await dialog().locator('summary').click();
-    expect(await dialog().locator('.live__advanced .live__note--error').textContent()).toBe('Last error: Live closed the connection.');
+    // The first request after Live went closed the connection; the polls
+    // after it found no Live to connect to.
+    expect(await dialog().locator('.live__advanced .live__note--error').textContent()).toBe(`Last error: ${PORT_TEXT(9879)}`);
     await page.clock.runFor(2000);
     await expect.poll(() => dialog().locator('.live__advanced .live__note--error').textContent()).toBe(`Last error: ${PORT_TEXT(9879)}`);
     await saveDialog('waiting');

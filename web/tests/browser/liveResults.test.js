@@ -16,7 +16,8 @@ const stateLine = () => dialog().locator('.live__state');
 const button = (name) => dialog().getByRole('button', { name, exact: true });
 const besideOf = (name) => button(name).locator('xpath=..').locator('.live__note');
 const installNote = () => dialog().locator('.live__step').first().locator('.live__note');
-const actions = () => page().evaluate(() => window.fakeLive.actions());
+// The Live link's own actions; the page's Live commands poll alongside.
+const actions = () => page().evaluate(() => window.fakeLive.actions().filter((action) => action !== 'command'));
 
 // The page's timers stand still until the test moves them.
 async function load(options) {

@@ -77,7 +77,8 @@ describe('the page shell in chromium', () => {
     expect(await page.locator('.tessiva__panel:visible').count()).toBe(1);
     await expect.poll(() => page.locator('.transport').textContent()).toMatch(/^124 BPM · bar \d+\.[1-4]$/);
     await expect.poll(() => page.locator('.live-pill').textContent()).toBe('Live 12.1');
-    expect(await page.locator('.target').getAttribute('title')).toBe('Clips are written to no slot picked. Select a slot in Live to change it.');
+    // The preview's sample selection is the target from the first poll on.
+    await expect.poll(() => page.locator('.target').getAttribute('title')).toBe('Clips are written to Pads · slot 2 · empty. Select a slot in Live to change it.');
     // One panel: the page is exactly the window's height and never scrolls.
     const box = await page.locator('.app').boundingBox();
     expect(box.height).toBe(900);
