@@ -40,7 +40,7 @@ describe("Live's own key and Scale", () => {
       ['set_song', { root_note: 10, scale_name: 'Minor' }],
       ['set_song', { root_note: 2, scale_name: 'Dorian' }],
     ]);
-    expect([fake.live.session.root_note, fake.live.session.scale_name]).toEqual([2, 'Dorian']);
+    expect([fake.live.song.root_note, fake.live.song.scale_name]).toEqual([2, 'Dorian']);
     fake.live.failures.set_song = { error: 'This Live has no root_note for scripts' };
     await expect(setLiveScale(0, 'major')).rejects.toThrow('This Live has no root_note for scripts');
   });

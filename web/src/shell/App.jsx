@@ -89,7 +89,8 @@ export function App() {
                 showToast={showToast}
                 onOpenHarmony={() => chooseTab('harmony')}
                 connected={connected}
-                setModel={null}
+                setModel={live.set.fetchedAt ? live.set : null}
+                onReadSet={ops.refreshSet}
               />
             ),
           }}
