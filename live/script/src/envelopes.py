@@ -129,10 +129,10 @@ class EnvelopeCommands(object):
             raise ValueError("envelopes must be a list of envelope objects")
         top_clear = _flag_arg(params, "clear", True)
         targets = []
-        for spec in specs:
-            if not isinstance(spec, dict):
+        for entry in specs:
+            if not isinstance(entry, dict):
                 raise ValueError("Each envelope must be an object")
-            fields = dict(spec)
+            fields = dict(entry)
             for key in ("mixer", "device_index"):
                 if fields.get(key) is None:
                     fields[key] = params.get(key)

@@ -155,16 +155,16 @@ class PassCommands(object):
         if not isinstance(specs, list):
             raise ValueError("lanes must be a list of lane objects")
         lanes = []
-        for spec in specs:
-            if not isinstance(spec, dict):
+        for entry in specs:
+            if not isinstance(entry, dict):
                 raise ValueError("Each lane must be an object")
-            owner, parameter = _envelope_target(track, spec)
-            points = _envelope_points(spec.get("points"))
+            owner, parameter = _envelope_target(track, entry)
+            points = _envelope_points(entry.get("points"))
             if not points:
                 raise ValueError("Lane %s has no points" % parameter.name)
-            if _flag_arg(spec, "display", False):
+            if _flag_arg(entry, "display", False):
                 points = _aimed(points, lambda value, p=parameter: _value_for_display(p, value))
-            elif _flag_arg(spec, "db", False):
+            elif _flag_arg(entry, "db", False):
                 points = _aimed(points, lambda value, p=parameter: _value_for_db(p, value))
             low, high = float(parameter.min), float(parameter.max)
             points = sorted(((time_, _clamp(value, low, high)) for time_, value in points),

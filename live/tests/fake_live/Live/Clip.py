@@ -374,7 +374,7 @@ class Clip(LiveObject):
         for key in self._COPIED:
             object.__setattr__(copy, key, getattr(self, key))
         object.__setattr__(copy, "_span", self.length if span is None else span)
-        object.__setattr__(copy, "_notes", [MidiNote(_spec_of(n)) for n in self._notes])
+        object.__setattr__(copy, "_notes", [MidiNote(_note_spec_of(n)) for n in self._notes])
         object.__setattr__(copy, "_envelopes",
                            {p: e._copy() for p, e in self._envelopes.items()})
         return copy
@@ -439,9 +439,9 @@ class Clip(LiveObject):
             start = note._start_time
             target = min((round(start / step) * step for step in steps),
                          key=lambda t: abs(t - start))
-            spec = _spec_of(note)
-            spec.start_time = start + (target - start) * amount
-            moved.append(MidiNote(spec))
+            entry = _note_spec_of(note)
+            entry.start_time = start + (target - start) * amount
+            moved.append(MidiNote(entry))
         self._replace_notes(moved, "quantize")
 
     # Envelopes: none on arrangement clips as a script sees them, none for
@@ -493,9 +493,9 @@ class Clip(LiveObject):
         kept = []
         for note in self._notes:
             if start <= note._start_time < end:
-                spec = _spec_of(note)
-                spec.start_time -= start
-                kept.append(MidiNote(spec))
+                entry = _note_spec_of(note)
+                entry.start_time -= start
+                kept.append(MidiNote(entry))
         length = end - start
         values = {"_loop_start": 0.0, "_loop_end": length, "_start_marker": 0.0,
                   "_end_marker": length, "_notes": kept}
@@ -510,9 +510,9 @@ class Clip(LiveObject):
         copies = []
         for note in self._notes:
             if start <= note._start_time < end:
-                spec = _spec_of(note)
-                spec.start_time += length
-                copies.append(MidiNote(spec))
+                entry = _note_spec_of(note)
+                entry.start_time += length
+                copies.append(MidiNote(entry))
         kept = [n for n in self._notes if not end <= n._start_time < end + length]
         values = {"_notes": kept + copies}
         if self._looping:
@@ -537,7 +537,7 @@ def _with(mapping, key, value):
     return after
 
 
-def _spec_of(note):
+def _note_spec_of(note):
     return MidiNoteSpecification(note._pitch, note._start_time, note._duration, note._velocity,
                                  note._mute, probability=note._probability,
                                  velocity_deviation=note._velocity_deviation,
