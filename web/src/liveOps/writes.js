@@ -83,6 +83,11 @@ export async function undoSteps(n) {
   for (let i = 0; i < n; i += 1) await runLiveCommand('undo');
 }
 
+export function liveScaleName(scaleId) {
+  return Object.hasOwn(liveScaleNames, scaleId) ? liveScaleNames[scaleId] : 'Major';
+}
+
+// Live's result; throws the reason when Live did not take it.
 export function setLiveScale(key, scaleId) {
-  return runLiveCommand('set_song', { root_note: key, scale_name: Object.hasOwn(liveScaleNames, scaleId) ? liveScaleNames[scaleId] : 'Major' });
+  return runLiveCommand('set_song', { root_note: key, scale_name: liveScaleName(scaleId) });
 }
