@@ -18,29 +18,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/standalone_lib.sh"
 require_display
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "No python3: the fake Live runs on it."
-    exit 77
-fi
+require_python
 make_temporary_home
 hold_display "$shot"
 
-TESSIVA_LIVE_PORT=0 PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
-    python3 "$fake_live/fake_live_host.py" --set "$fake_live/sets/basic.json" --script "$script_dir" \
-    >"$home/live.out" 2>"$home/live.err" &
-live_host=$!
-for _ in $(seq 1 300); do grep -qx ready "$home/live.out" && break; sleep 0.1; done
-if ! grep -qx ready "$home/live.out"; then
-    echo "The fake Live did not start."
-    cat "$home/live.out" "$home/live.err"
-    exit 1
-fi
-live_port=$(sed -n 's/^TESSIVA_LIVE_PORT=//p' "$home/live.out")
-control_port=$(sed -n 's/^TESSIVA_FAKE_CONTROL_PORT=//p' "$home/live.out")
-
-mkdir -p "$home/.config/Morvenix/Tessiva"
-printf '{"port": %d, "scriptDir": ""}\r\n' "$live_port" >"$home/.config/Morvenix/Tessiva/live-bridge.json"
-printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
+export TESSIVA_LIVE_SCRIPT_DIR=$script_dir
+start_fake_live "$fake_live" "$fake_live/sets/basic.json"
+link_to_fake_live
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$here/standalone_write_probe.js" \
