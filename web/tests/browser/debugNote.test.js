@@ -33,7 +33,8 @@ describe('the debug note', () => {
     await dialog().waitFor({ state: 'visible' });
     await page().keyboard.press('Control+Shift+D');
     await note().waitFor();
-    expect(await onTop()).toBe(true);
+    // the note finds its dialog through a mutation observer: wait for its move
+    await expect.poll(onTop).toBe(true);
     await page().screenshot({ path: artefact('debug-note-over-dialog.png') });
     await openFolder().click();
     expect(await opened()).toEqual([{ action: 'open', dir: DIR }]);
@@ -41,7 +42,7 @@ describe('the debug note', () => {
     await page().keyboard.press('Escape');
     await expect.poll(() => dialog().evaluate((d) => d.open)).toBe(false);
     expect(await note().count()).toBe(1);
-    expect(await onTop()).toBe(true);
+    await expect.poll(onTop).toBe(true);
   });
 
   it('moves above a dialog that opens while it shows', async () => {
