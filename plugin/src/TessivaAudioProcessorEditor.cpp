@@ -3,6 +3,7 @@
 #include "EditorSize.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
+#include "XEventWake.h"
 #include "key/KeyCapture.h"
 
 #include <algorithm>
@@ -94,7 +95,8 @@ void TessivaAudioProcessorEditor::resized()
 
 void TessivaAudioProcessorEditor::timerCallback()
 {
-    events.timerCallback();
+    events.timerCallback(); // asks X whether the window is minimised
+    wakeForQueuedWindowEvents (*this);
 }
 
 bool TessivaAudioProcessorEditor::isBrowserShowing()

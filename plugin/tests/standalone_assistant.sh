@@ -79,5 +79,5 @@ if grep "CONSOLE" "$log" | grep -v "CONSOLE LOG tessiva-assistant " | grep -q .;
 fi
 echo "no other console messages from the page"
 
-"$shot" close Tessiva
+close_window
 expect_clean_exit "echo closed cleanly"

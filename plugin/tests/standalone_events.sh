@@ -66,5 +66,5 @@ if grep "CONSOLE" "$log" | grep -v "CONSOLE LOG tessiva-stores " | grep -q .; th
 fi
 echo "no console messages from the page"
 
-"$shot" close Tessiva
+close_window
 expect_clean_exit "echo closed cleanly"

@@ -62,5 +62,5 @@ PY
 expect_quiet_console
 echo "pictures in $artefacts"
 
-"$shot" close Tessiva
+close_window
 expect_clean_exit "echo closed cleanly"

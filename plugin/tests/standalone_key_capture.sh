@@ -35,5 +35,5 @@ sys.exit(1 if problems else 0)
 PY
 
 expect_quiet_console
-"$shot" close Tessiva
+close_window
 expect_clean_exit "echo closed cleanly"

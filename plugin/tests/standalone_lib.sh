@@ -41,11 +41,13 @@ start_application() {
 # Waits up to 10 s for the application to end and exits the test: 0 when it
 # ended with code 0 and `after_exit` (a command, may be empty) agrees.
 expect_clean_exit() {
-    local after_exit=${1:-}
+    local after_exit=${1:-} asked
+    asked=$(now_ms)
     for _ in $(seq 1 100); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
             local code=$?
+            echo "The application ended $(($(now_ms) - asked)) ms after the request to quit."
             pid=
             if [ "$code" -ne 0 ]; then
                 echo "The application exited with code $code."
@@ -60,8 +62,28 @@ expect_clean_exit() {
         sleep 0.1
     done
     echo "The application did not quit within 10 s of the close request."
+    describe_stuck_process "$pid"
     cat "$log"
     exit 1
+}
+
+# What a process that should have ended is doing: its threads' states and,
+# where gdb is installed, their stacks; the same for its children.
+describe_stuck_process() {
+    local p
+    for p in "$1" $(pgrep -P "$1"); do
+        echo "--- process $p: $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | cut -c1-200)"
+        ps -L -o tid=,stat=,pcpu=,wchan:32=,comm= -p "$p" 2>/dev/null
+        if command -v gdb >/dev/null; then
+            timeout 20 gdb -p "$p" -batch -nx -ex "set pagination off" -ex "thread apply all bt 30" 2>/dev/null |
+                grep -E '^(Thread|#)' | cut -c1-220
+        fi
+    done
+}
+
+# Asks the window titled Tessiva to close; fails the test when there is none.
+close_window() {
+    "$shot" close Tessiva || fail "No viewable window titled Tessiva to close."
 }
 
 now_ms() { date +%s%3N; }

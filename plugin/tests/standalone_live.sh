@@ -51,5 +51,5 @@ python3 "$here/standalone_live_check.py" "$artefacts/probe.txt" "$artefacts/time
 expect_quiet_console
 echo "pictures in $artefacts"
 
-"$shot" close Tessiva
+close_window
 expect_clean_exit "echo closed cleanly"

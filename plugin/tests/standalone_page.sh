@@ -77,5 +77,5 @@ no_helper_left() {
     done
     echo "closed cleanly"
 }
-"$shot" close Tessiva
+close_window
 expect_clean_exit no_helper_left

@@ -43,5 +43,5 @@ if grep "CONSOLE" "$log" | grep -v "CONSOLE LOG tessiva-write " | grep -q .; the
 fi
 echo "no console messages from the page"
 
-"$shot" close Tessiva
+close_window
 expect_clean_exit
