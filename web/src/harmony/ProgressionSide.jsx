@@ -128,8 +128,10 @@ export function ProgressionSide({
           <>
             <div className="harmony__filters">
               <SearchField search={search} onSearch={onSearch} />
-              <span className="harmony__count">{filtered.count}</span>
-              <Dropdown value={style} options={styleOptions} onChange={onStyle} ariaLabel="Style" align="right" />
+              <span className="harmony__filter-end">
+                <span className="harmony__count">{filtered.count}</span>
+                <Dropdown value={style} options={styleOptions} onChange={onStyle} ariaLabel="Style" align="right" />
+              </span>
             </div>
             {filtered.shown.length > 0
               ? <Suggestions shown={filtered.shown} currentId={current?.id} music={music} flats={flats} onPick={onPick} />

@@ -50,11 +50,12 @@ export function workingScale(state) {
   return { root: state.key, steps: scaleById(state.scaleId).steps, name: workingKeyLabel(state) };
 }
 
-// The Generate tab's tonic chord: its tones in the octave from G below middle
-// C's neighbourhood upward (55 + the tonic's distance above G); null when the
-// numeral does not parse in the scale.
+// The Generate tab's tonic chord: its tones upward from the tonic in the
+// octave from the G below middle C; null when the numeral does not parse.
+// Major-family modes (Lydian, Mixolydian, Major pentatonic) take the major
+// triad: a minor one would hold a third the scale does not have.
 export function tonicChordPitches(state) {
-  const chord = parseRoman(state.scaleId === 'major' ? 'I' : 'i', state.key, scaleById(state.scaleId));
+  const chord = parseRoman(isMinorLikeScale(state.scaleId) ? 'i' : 'I', state.key, scaleById(state.scaleId));
   if (!chord) return null;
   const base = 55 + pitchClass(state.key - 7);
   return chord.tones.map((tone) => base + pitchClass(tone - state.key));
