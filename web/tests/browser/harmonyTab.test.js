@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { customProgression, filterProgressions, renderCurrent } from '../../src/harmony/progressionView.js';
 import { progressions } from '../../src/music/progressions.js';
 import { scaleById } from '../../src/music/scales.js';
+import { overlaps } from './layout.js';
 import { loadWithPlugin } from './pluginPage.js';
 import { artefact, browserSession } from './session.js';
 
@@ -50,6 +51,15 @@ describe('the Harmony tab in chromium', () => {
     // The first suggestion's chords, in the roll's chord lane and the list.
     expect(await panel().locator('.clip__chord').allTextContents()).toEqual(['Eb', 'Bb', 'Cm', 'Ab']);
     expect(await side().getByRole('option', { selected: true }).locator('.chip').allTextContents()).toEqual(['Eb', 'Bb', 'Cm', 'Ab']);
+
+    // Folded, the roll takes the width, and the fold stays over a reload.
+    await side().getByRole('button', { name: 'Fold the progressions away' }).click();
+    const unfold = panel().getByTitle('Show the progressions');
+    expect(await unfold.textContent()).toBe('›Progressions · Four chords');
+    await page().screenshot({ path: artefact('harmony-tab-folded.png') });
+    await page().reload();
+    await expect.poll(() => unfold.count()).toBe(1);
+    expect(await panel().locator('.harmony__disclosure').textContent()).toBe('▾Chords in Eb major');
   });
 
   it('keeps only the progressions in the key while "In key" is on, and clears the filters', async () => {
@@ -137,11 +147,23 @@ describe('the Harmony tab in chromium', () => {
 
   });
 
-  it.each([['smallest', { width: 900, height: 700 }], ['default', { width: 1180, height: 980 }]])('looks right at the window\'s %s size', async (name, size) => {
+  it.each([['smallest', { width: 900, height: 700 }], ['default', { width: 1180, height: 980 }], ['wide', { width: 1600, height: 900 }]])('lays the tab out without overlaps at the window\'s %s size', async (name, size) => {
     await open(size);
     await pickEbMajor();
     await page().screenshot({ path: artefact(`harmony-tab-${name}.png`) });
     const overflow = await page().evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     expect(overflow).toBe(0);
+    const boxes = (selector) => panel().locator(selector).evaluateAll((elements) => elements.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, what: e.className };
+    }));
+    const bar = [...await boxes('.hbar__group'), ...await boxes('.panelbar__end .key-button')];
+    expect(overlaps(bar, bar)).toEqual([]);
+    const columns = await boxes('.harmony__side, .harmony__main');
+    expect(overlaps(columns, columns)).toEqual([]);
+    const cells = await boxes('.chord-cell > button');
+    expect(overlaps(cells, cells)).toEqual([]);
+    const side = await boxes('.harmony__filters > *, .harmony__fold');
+    expect(overlaps(side, side)).toEqual([]);
   });
 });
