@@ -151,6 +151,18 @@ describe('tessiva.json', () => {
     expect(JSON.parse(await readProjectFile('project', 'tessiva.json'))).toEqual({ sets: { 'Night Drive': { harmony: { key: 1 } } } });
     expect(await writeSetHarmony({ ...location, folder: '' }, { key: 1 })).toBe(false);
   });
+
+  it.each(['__proto__', 'constructor', 'toString', 'hasOwnProperty'])('reads and writes a set named %j as any other set', async (name) => {
+    scripted = plugin({ located: { ...SET, name }, files: { project: { 'tessiva.json': '{"sets": {"Other": {"harmony": {"key": 2}}}}' } } });
+    const location = await locateProject();
+    expect(await readSetHarmony(location)).toBeNull();
+    expect(await writeSetHarmony(location, { key: 3, scaleId: 'major' })).toBe(true);
+    const text = await readProjectFile('project', 'tessiva.json');
+    const sets = JSON.parse(text).sets;
+    expect(Object.keys(sets)).toEqual(['Other', name]);
+    expect(Object.getOwnPropertyDescriptor(sets, name).value).toEqual({ harmony: { key: 3, scaleId: 'major' } });
+    expect(await readSetHarmony(location)).toEqual({ key: 3, scaleId: 'major' });
+  });
 });
 
 describe('useProjectLocation', () => {

@@ -13,11 +13,17 @@ export async function readSetFile() {
   return isObject(parsed) ? parsed : {};
 }
 
+// A set's entry: an own property only, so that sets named "__proto__" or
+// "constructor" are sets like any other.
+function entryOf(sets, name) {
+  return isObject(sets) && Object.hasOwn(sets, name) && isObject(sets[name]) ? sets[name] : null;
+}
+
 // The harmony kept for the located set, or null.
 export async function readSetHarmony(location) {
   if (!location?.folder || !location.name) return null;
-  const entry = (await readSetFile()).sets?.[location.name];
-  return isObject(entry) && entry.harmony !== undefined ? entry.harmony : null;
+  const entry = entryOf((await readSetFile()).sets, location.name);
+  return entry && entry.harmony !== undefined ? entry.harmony : null;
 }
 
 // Replaces the harmony of the located set's entry; false when the set's
@@ -26,7 +32,7 @@ export async function writeSetHarmony(location, harmony) {
   if (!location?.folder || !location.name) return false;
   const file = await readSetFile();
   const sets = isObject(file.sets) ? file.sets : {};
-  const entry = isObject(sets[location.name]) ? sets[location.name] : {};
+  const entry = entryOf(sets, location.name) ?? {};
   const next = { ...file, sets: { ...sets, [location.name]: { ...entry, harmony } } };
   return writeProjectFile('project', SET_FILE, JSON.stringify(next, null, 2));
 }

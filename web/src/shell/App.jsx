@@ -5,12 +5,14 @@ import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { HarmonyTab } from '../harmony/HarmonyTab.jsx';
 import { HeardKey } from '../harmony/HeardKey.jsx';
+import { followSetWorkingKey, useHarmonyState } from '../harmony/workingKey.js';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
-import { destinationText, targetReadout } from '../liveOps/target.js';
+import { canWriteTo, destinationText, targetReadout } from '../liveOps/target.js';
 import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
@@ -40,6 +42,12 @@ export function App() {
   // The open set is followed for as long as the page is up; per-set files
   // (notes, chats, the working key) are found through it.
   useProjectLocation();
+  useEffect(() => followSetWorkingKey(), []);
+  const harmony = useHarmonyState();
+  // What the Harmony tab last rendered, and what its Next chips asked of the
+  // Generate tab, which follows both.
+  const [harmonyProgression, setHarmonyProgression] = useState(null);
+  const [generateRequest, setGenerateRequest] = useState(null);
 
   useEffect(() => {
     let gone = false;
@@ -57,7 +65,7 @@ export function App() {
   const { note: debugNote } = useDebugReport(() => ({
     theme,
     target: live.target,
-    harmony: null,
+    harmony,
     liveConnected: connected,
     tracks: live.set.tracks.length,
     assistant: false,
@@ -68,6 +76,12 @@ export function App() {
     rememberTab(id);
   }, []);
 
+  const openGenerate = useCallback((kind) => {
+    setGenerateRequest({ kind, n: Date.now() });
+    chooseTab('generate');
+  }, [chooseTab]);
+  const destination = destinationText(live.set, live.target);
+
   return (
     <div className="app">
       <Header
@@ -76,11 +90,11 @@ export function App() {
         liveStatus={liveStatus}
         onOpenLive={openLive}
         targetLabel={targetReadout(live.set, live.target)}
-        destination={destinationText(live.set, live.target)}
+        destination={destination}
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
-        <TabPanels active={tab}>
+        <TabPanels active={tab} harmonyProgression={harmonyProgression} generateRequest={generateRequest}>
           {{
             key: (
               <KeyTab
@@ -91,6 +105,16 @@ export function App() {
                 connected={connected}
                 setModel={live.set.fetchedAt ? live.set : null}
                 onReadSet={ops.refreshSet}
+              />
+            ),
+            harmony: (
+              <HarmonyTab
+                live={live}
+                ops={ops}
+                canWrite={canWriteTo(live.set, live.target)}
+                destination={destination}
+                onProgression={setHarmonyProgression}
+                onNext={openGenerate}
               />
             ),
           }}

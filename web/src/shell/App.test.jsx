@@ -123,7 +123,7 @@ describe('App', () => {
     });
     expect(event.defaultPrevented).toBe(true);
     await flush();
-    expect(dumps).toEqual([{ theme: 'navy', target: null, harmony: null, liveConnected: true, tracks: 0, assistant: false }]);
+    expect(dumps).toEqual([{ theme: 'navy', target: null, harmony: { key: 9, scaleId: 'minor' }, liveConnected: true, tracks: 0, assistant: false }]);
     expect(document.querySelector('.debug-note__text').textContent).toBe('Saved state.json, trace.txt (no screenshot on this platform)');
 
     fireEvent.click(screen.getByRole('button', { name: 'Open folder' }));

@@ -1,7 +1,14 @@
+import { cloneElement, isValidElement } from 'react';
 import { tabs } from './tabs.js';
 
+// The Generate panel follows what the Harmony tab rendered and asked of it.
+function panelBody(id, children, generateProps) {
+  const body = children[id];
+  return id === 'generate' && isValidElement(body) ? cloneElement(body, generateProps) : body;
+}
+
 // All four panels stay mounted so each keeps its state while another shows.
-export function TabPanels({ active, children = {} }) {
+export function TabPanels({ active, harmonyProgression = null, generateRequest = null, children = {} }) {
   return tabs.map((tab) => (
     <div
       key={tab.id}
@@ -16,7 +23,7 @@ export function TabPanels({ active, children = {} }) {
           <h2 className="card__label">{tab.label}</h2>
           <span className="card__subtitle">{tab.subtitle}</span>
         </div>
-        {children[tab.id]}
+        {panelBody(tab.id, children, { harmonyProgression, generateRequest })}
       </section>
     </div>
   ));

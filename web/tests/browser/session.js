@@ -26,6 +26,14 @@ export function browserSession({ folder = () => dist } = {}) {
   beforeEach(async () => {
     session.page = await session.browser.context.newPage();
     session.problems = watchProblems(session.page);
+    // The pages of a file share one profile: each test's tab starts from empty
+    // browser storage, before any page script reads it, and keeps what it
+    // stores over its own reloads.
+    await session.page.addInitScript(() => {
+      if (window.sessionStorage.getItem('tessiva-test-tab') !== null) return;
+      window.localStorage.clear();
+      window.sessionStorage.setItem('tessiva-test-tab', '1');
+    });
   });
   afterEach(async () => {
     await session.page.close();
