@@ -1,21 +1,24 @@
 // The page's root: header, the four tab panels and the short-lived messages.
 // It owns the page-wide state and the timers that poll the native side.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { generateScale, tonicChord } from '../harmony/generateKey.js';
 import { HeardKey } from '../harmony/HeardKey.jsx';
+import { useHarmonyState } from '../harmony/workingKey.js';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
-import { destinationText, targetReadout } from '../liveOps/target.js';
+import { canWriteTo, destinationText, targetReadout } from '../liveOps/target.js';
 import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
 import { TabPanels } from './TabPanels.jsx';
+import { urlParam } from './urlParams.js';
 import { MessageArea } from './Toast.jsx';
 import { useDebugReport } from './useDebugReport.js';
 import { useToast } from './useToast.js';
@@ -63,6 +66,12 @@ export function App() {
     assistant: false,
   }));
 
+  const harmony = useHarmonyState();
+  const held = useMemo(() => tonicChord(harmony), [harmony]);
+  const scale = useMemo(() => generateScale(harmony), [harmony]);
+  const [initialKind] = useState(() => urlParam('kind'));
+  const destination = destinationText(live.set, live.target);
+
   const chooseTab = useCallback((id) => {
     setTab(id);
     rememberTab(id);
@@ -76,11 +85,30 @@ export function App() {
         liveStatus={liveStatus}
         onOpenLive={openLive}
         targetLabel={targetReadout(live.set, live.target)}
-        destination={destinationText(live.set, live.target)}
+        destination={destination}
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
-        <TabPanels active={tab}>
+        <TabPanels
+          active={tab}
+          generate={{
+            initialKind,
+            set: live.set,
+            target: live.target,
+            source: live.clipNotes?.notes ?? null,
+            sourceName: live.clipNotes?.name ?? '',
+            held,
+            scale,
+            onWrite: ops.write,
+            canWrite: canWriteTo(live.set, live.target),
+            busy: live.busy,
+            hearing: live.audition !== null,
+            heard: live.heard,
+            onHear: ops.hear,
+            onStop: ops.stopHearing,
+            destination,
+          }}
+        >
           {{
             key: (
               <KeyTab

@@ -1,7 +1,12 @@
+import { GeneratePanel } from '../generate/GeneratePanel.jsx';
 import { tabs } from './tabs.js';
 
 // All four panels stay mounted so each keeps its state while another shows.
-export function TabPanels({ active, children = {} }) {
+// The Generate tab follows the Harmony tab's progression and its "Next" requests.
+export function TabPanels({ active, children = {}, generate = null, harmonyProgression = null, generateRequest = null }) {
+  const panels = generate
+    ? { ...children, generate: <GeneratePanel {...generate} progression={harmonyProgression} request={generateRequest} /> }
+    : children;
   return tabs.map((tab) => (
     <div
       key={tab.id}
@@ -16,7 +21,7 @@ export function TabPanels({ active, children = {} }) {
           <h2 className="card__label">{tab.label}</h2>
           <span className="card__subtitle">{tab.subtitle}</span>
         </div>
-        {children[tab.id]}
+        {panels[tab.id]}
       </section>
     </div>
   ));
