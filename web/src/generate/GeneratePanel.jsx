@@ -37,9 +37,12 @@ export function GeneratePanel({
   const [kind, setKind] = useState(() => (isGeneratorKind(initialKind) ? initialKind : 'arp'));
   const [settings, setSettings] = useState(defaultSettings);
 
+  // Each "Next" chip press is a new request, told apart by its time.
+  const requestedKind = request?.kind;
+  const requestedAt = request?.n;
   useEffect(() => {
-    if (request && isGeneratorKind(request.kind)) setKind(request.kind);
-  }, [request]);
+    if (isGeneratorKind(requestedKind)) setKind(requestedKind);
+  }, [requestedKind, requestedAt]);
 
   const change = useCallback((group, patch) => {
     setSettings((s) => ({ ...s, [group]: typeof patch === 'object' ? { ...s[group], ...patch } : patch }));

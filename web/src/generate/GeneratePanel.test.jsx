@@ -36,6 +36,14 @@ describe('the Generate panel', () => {
     expect(tool()).toBe('Bass');
   });
 
+  it('counts bars in the quarter notes of the signature: a 6/8 bar is 3 beats', () => {
+    const { onWrite } = panel({ set: { ...set, sigNum: 6, sigDen: 8 } });
+    expect(screen.getByRole('button', { name: 'Write' }).title).toBe('Write it without playing: Arp Up 1/16 · 12 notes · 1 bar, to Keys · slot 1 · empty');
+    fireEvent.click(screen.getByRole('radio', { name: 'Hats' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Write' }));
+    expect(onWrite.mock.calls[0][0]).toMatchObject({ name: 'Hats 16ths', length: 6 });
+  });
+
   it("plays over Harmony's progression, and writes it over the progression's length", () => {
     const { container, onWrite, again } = panel({ initialKind: 'lead', progression });
     expect(about(container)).toBe("A lead over Harmony's Sad loop, in A minor. Pick a slot with a chord clip to follow that instead.");
