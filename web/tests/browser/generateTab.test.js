@@ -103,7 +103,7 @@ describe('the Generate tab in chromium', () => {
   });
 
   it('plays a lead over the default loop of the working key, the next seed on Another take', async () => {
-    await open('lead');
+    await open('lead', { width: 900, height: 700 });
     await select(1, 3, 'Keys · slot 4');
     await expect.poll(() => about().textContent()).toBe('No clip in the slot, so the lead plays over i VI III VII in A minor. Choose a progression in Harmony, or a slot with a chord clip, and it follows that.');
     const lead = (seed) => generateLead(defaultLoop(9, A_MINOR, 4, 4), {
@@ -113,6 +113,7 @@ describe('the Generate tab in chromium', () => {
     expect(await write()).toEqual({ track_index: 1, clip_index: 3, name: 'Lead descending', length: 16, replace: false, notes: lead(2) });
     expect(lead(2)).not.toEqual(lead(1));
     await expect.poll(() => toast().textContent()).toBe(`Wrote "Lead descending" to Keys, slot 4 (${lead(2).length} notes, 16 beats).`);
+    await page().screenshot({ path: artefact('generate-lead-900x700.png') });
   });
 
   it('writes a bass under the chords and ornaments on the melody of the target clip', async () => {
