@@ -83,7 +83,8 @@ describe('opening and closing', () => {
     expect(dialog().querySelector('.live__intro').textContent).toBe('Tessiva can read your Live set: track names, the devices on each track, '
       + 'meters and the transport. It talks to a small script that runs inside Live on this computer. Nothing leaves the machine.');
     // The faster polling's status and ping; the dialog sends none of its own.
-    expect(sentLive().map((o) => o.action).sort()).toEqual(['ping', 'status']);
+    // (Reading the set and following the selection go on at their own pace.)
+    expect(sentLive().map((o) => o.action).filter((a) => a !== 'command').sort()).toEqual(['ping', 'status']);
   });
 
   it.each([

@@ -1,13 +1,13 @@
 // The page's root: header, the four tab panels and the short-lived messages.
 // It owns the page-wide state and the timers that poll the native side.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { HarmonyTab } from '../harmony/HarmonyTab.jsx';
 import { HeardKey } from '../harmony/HeardKey.jsx';
-import { followSetWorkingKey, useHarmonyState } from '../harmony/workingKey.js';
+import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingScale } from '../harmony/workingKey.js';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
@@ -18,6 +18,7 @@ import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
 import { TabPanels } from './TabPanels.jsx';
+import { urlParam } from './urlParams.js';
 import { MessageArea } from './Toast.jsx';
 import { useDebugReport } from './useDebugReport.js';
 import { useToast } from './useToast.js';
@@ -71,6 +72,10 @@ export function App() {
     assistant: false,
   }));
 
+  const held = useMemo(() => tonicChordPitches(harmony) ?? [], [harmony]);
+  const scale = useMemo(() => workingScale(harmony), [harmony]);
+  const [initialKind] = useState(() => urlParam('kind'));
+
   const chooseTab = useCallback((id) => {
     setTab(id);
     rememberTab(id);
@@ -94,7 +99,28 @@ export function App() {
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
-        <TabPanels active={tab} harmonyProgression={harmonyProgression} generateRequest={generateRequest}>
+        <TabPanels
+          active={tab}
+          harmonyProgression={harmonyProgression}
+          generateRequest={generateRequest}
+          generate={{
+            initialKind,
+            set: live.set,
+            target: live.target,
+            source: live.clipNotes?.notes ?? null,
+            sourceName: live.clipNotes?.name ?? '',
+            held,
+            scale,
+            onWrite: ops.write,
+            canWrite: canWriteTo(live.set, live.target),
+            busy: live.busy,
+            hearing: live.audition !== null,
+            heard: live.heard,
+            onHear: ops.hear,
+            onStop: ops.stopHearing,
+            destination,
+          }}
+        >
           {{
             key: (
               <KeyTab

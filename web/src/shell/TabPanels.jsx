@@ -1,14 +1,12 @@
-import { cloneElement, isValidElement } from 'react';
+import { GeneratePanel } from '../generate/GeneratePanel.jsx';
 import { tabs } from './tabs.js';
 
-// The Generate panel follows what the Harmony tab rendered and asked of it.
-function panelBody(id, children, generateProps) {
-  const body = children[id];
-  return id === 'generate' && isValidElement(body) ? cloneElement(body, generateProps) : body;
-}
-
 // All four panels stay mounted so each keeps its state while another shows.
-export function TabPanels({ active, harmonyProgression = null, generateRequest = null, children = {} }) {
+// The Generate tab follows the Harmony tab's progression and its "Next" requests.
+export function TabPanels({ active, children = {}, generate = null, harmonyProgression = null, generateRequest = null }) {
+  const panels = generate
+    ? { ...children, generate: <GeneratePanel {...generate} progression={harmonyProgression} request={generateRequest} /> }
+    : children;
   return tabs.map((tab) => (
     <div
       key={tab.id}
@@ -23,7 +21,7 @@ export function TabPanels({ active, harmonyProgression = null, generateRequest =
           <h2 className="card__label">{tab.label}</h2>
           <span className="card__subtitle">{tab.subtitle}</span>
         </div>
-        {panelBody(tab.id, children, { harmonyProgression, generateRequest })}
+        {panels[tab.id]}
       </section>
     </div>
   ));

@@ -52,6 +52,12 @@ export function createFakeLiveNative(options = {}) {
       loop: { on: false, start: 0, length: 16 }, song_time: 0, detail_clip: null, signature_numerator: 4,
     },
     song: { root_note: 0, scale_name: 'Major', song_time: 0 },
+    // "track:device" -> {pads [{note, name}] (pads with chains), parameters
+    // [{name, value, min, max, quantized, enabled, unit}]}: what a device holds.
+    devices: options.devices ?? {
+      '0:0': { pads: [{ note: 36, name: 'Kick' }, { note: 38, name: 'Snare' }, { note: 42, name: 'Hat Closed' }, { note: 46, name: 'Hat Open' }] },
+      '1:0': { parameters: [{ name: 'Device On', value: 1, min: 0, max: 1, quantized: true }, { name: 'Filter Freq', value: 18, min: 0, max: 21, unit: 'kHz' }] },
+    },
     history: [], // the set as it was before each undo step, newest last
     epoch: 0, // a restarted Live knows nothing of an old connection
   };
@@ -139,6 +145,25 @@ export function createFakeLiveNative(options = {}) {
     if (snapshot() !== before) live.history.push(before);
     return value;
   }
+  function deviceOf(p) {
+    const at = trackOf(p);
+    const index = int(p.device_index);
+    const d = at.t.devices[index];
+    if (!d || index < 0) throw new Error(`Device ${index} does not exist on ${at.t.name}`);
+    return { ...at, d, held: live.devices[`${at.index}:${index}`] ?? {} };
+  }
+  // Live's own text for a value: a number with the parameter's unit.
+  const shown = (parameter, value) => (parameter.unit ? `${Number(value.toFixed(2))} ${parameter.unit}` : value.toFixed(2));
+  function parameterOf(held, which) {
+    const list = held.parameters ?? [];
+    if (typeof which === 'number' && Number.isInteger(which)) {
+      if (which < 0 || which >= list.length) throw new Error(`Parameter ${which} does not exist`);
+      return list[which];
+    }
+    const found = list.find((x) => x.name === which);
+    if (!found) throw new Error(`Parameter not found: ${which}`);
+    return found;
+  }
   const midiOnly = (t) => {
     if (t.type !== 'midi') throw new Error(`${t.name} is not a MIDI track`);
   };
@@ -190,6 +215,28 @@ export function createFakeLiveNative(options = {}) {
       clip.envelopes = [...(clip.envelopes ?? []), { device, parameter: p.parameter, points }];
       return { track: t.name, clip: clip.name, via: 'clip', written: [{ device: t.devices[device].name, parameter: p.parameter, points: points.length }] };
     }),
+    get_drum_pads: (p) => {
+      const { t, d, held } = deviceOf(p);
+      if (d.class_name !== 'DrumGroupDevice') throw new Error(`${d.name} is not a Drum Rack`);
+      return { track: t.name, device: d.name, pads: (held.pads ?? []).map((pad) => ({ ...pad })) };
+    },
+    get_device_parameters: (p) => {
+      const { t, d, held } = deviceOf(p);
+      return {
+        track: t.name,
+        device: d.name,
+        parameters: (held.parameters ?? []).map((x, index) => ({
+          index, name: x.name, value: x.value, min: x.min, max: x.max, quantized: x.quantized === true, enabled: x.enabled !== false, display: shown(x, x.value),
+        })),
+      };
+    },
+    get_parameter_display: (p) => {
+      const { held } = deviceOf(p);
+      const x = parameterOf(held, p.parameter ?? 0);
+      if (p.values !== undefined && p.values !== null && !Array.isArray(p.values)) throw new Error('values must be a list of numbers');
+      const display = (p.values ?? []).map((v) => shown(x, Math.min(x.max, Math.max(x.min, Number(v)))));
+      return { parameter: x.name, min: x.min, max: x.max, display };
+    },
     set_clip_loop: (p) => step(() => {
       const { slot, clip, t } = clipOf(p);
       if (p.looping !== undefined && p.looping !== null) clip.looping = p.looping === true;

@@ -136,6 +136,8 @@ describe('the Harmony tab in chromium', () => {
     // Next opens Generate on what the tab renders; back to write it.
     await panel().getByRole('group', { name: 'Next' }).getByRole('button', { name: 'Arp it' }).click();
     await expect.poll(() => page().locator('#wks-tab-generate').getAttribute('aria-selected')).toBe('true');
+    // ...on the asked tool, playing what Harmony rendered.
+    await expect.poll(() => page().locator('#wks-panel-generate').textContent()).toContain("Arpeggiating Harmony's Four chords");
     await page().locator('#wks-tab-harmony').click();
     await toolbar().getByRole('radio', { name: '+1' }).click();
     expect(await panel().locator('.clip__chord').allTextContents()).toEqual(['Eb', 'Bb', 'Cm', 'Ab']);
