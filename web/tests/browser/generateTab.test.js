@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import {
-  defaultLoop, generateArp, generateBreak, generateFill, generateHats, generateLead, gmDrumNotes, matchDrumPads, ornamentMelody,
-  generateBass, chordSegments, rampPoints, smoothJoin,
+  generateArp, generateBreak, generateFill, generateHats, generateLead, gmDrumNotes, matchDrumPads, ornamentMelody,
+  generateBass, chordSegments, rampPoints, segmentsFromVoicings, smoothJoin,
 } from '../../src/music/generators/index.js';
+import { renderCurrent } from '../../src/harmony/progressionView.js';
+import { progressions } from '../../src/music/progressions.js';
 import { scaleById } from '../../src/music/scales.js';
 import { loadWithPlugin } from './pluginPage.js';
 import { artefact, browserSession } from './session.js';
@@ -102,17 +104,21 @@ describe('the Generate tab in chromium', () => {
     expect(expected).not.toEqual(generateArp(CHORDS, { ...ARP, length: 8 }));
   });
 
-  it('plays a lead over the default loop of the working key, the next seed on Another take', async () => {
+  it("plays a lead over the Harmony tab's progression, the next seed on Another take", async () => {
     await open('lead', { width: 900, height: 700 });
     await select(1, 3, 'Keys · slot 4');
-    await expect.poll(() => about().textContent()).toBe('No clip in the slot, so the lead plays over i VI III VII in A minor. Choose a progression in Harmony, or a slot with a chord clip, and it follows that.');
-    const lead = (seed) => generateLead(defaultLoop(9, A_MINOR, 4, 4), {
-      pattern: 'descend', rhythm: 'pattern', centre: 72, gate: 0.85, double: 'none', feel: 0.3, seed, beatsPerBar: 4, length: 16, root: 9, scale: A_MINOR,
+    // With an empty slot the lead follows what the Harmony tab shows: its first minor progression.
+    await expect.poll(() => about().textContent()).toBe("A lead over Harmony's Deep loop, in A minor. Pick a slot with a chord clip to follow that instead.");
+    const render = renderCurrent(progressions.find((p) => p.id === 'house1'), {
+      key: 9, scale: scaleById('minor'), variation: 'original', beats: 4, bass: true, feel: 0.35, octave: 0,
+    });
+    const lead = (seed) => generateLead(segmentsFromVoicings(render.voicings), {
+      pattern: 'descend', rhythm: 'pattern', centre: 72, gate: 0.85, double: 'none', feel: 0.3, seed, beatsPerBar: 4, length: render.length, root: 9, scale: A_MINOR,
     });
     await button('Another take').click();
-    expect(await write()).toEqual({ track_index: 1, clip_index: 3, name: 'Lead descending', length: 16, replace: false, notes: lead(2) });
+    expect(await write()).toEqual({ track_index: 1, clip_index: 3, name: 'Lead descending', length: render.length, replace: false, notes: lead(2) });
     expect(lead(2)).not.toEqual(lead(1));
-    await expect.poll(() => toast().textContent()).toBe(`Wrote "Lead descending" to Keys, slot 4 (${lead(2).length} notes, 16 beats).`);
+    await expect.poll(() => toast().textContent()).toBe(`Wrote "Lead descending" to Keys, slot 4 (${lead(2).length} notes, ${render.length} beats).`);
     await page().screenshot({ path: artefact('generate-lead-900x700.png') });
   });
 
