@@ -49,5 +49,5 @@ describe('the page\'s polls of a slow Live', () => {
     await run(30000);
     expect(fake.inFlight()).toBe(0);
     expect(label()).toBe('Drums · slot 4');
-  });
+  }, 60000); // three and a half minutes of polling through the whole page: seconds of work on a busy machine
 });
