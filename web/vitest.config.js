@@ -15,5 +15,8 @@ export default defineConfig({
     environment: 'happy-dom',
     include: ['src/**/*.test.{js,jsx}'],
     setupFiles: ['src/testing/setup.js'],
+    // A limit against hangs, not a speed check: the whole-page tests take
+    // seconds of work when the machine is busy.
+    testTimeout: 30000,
   },
 });
