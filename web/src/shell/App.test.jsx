@@ -1,6 +1,7 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadJuceHelper } from '../bridge/nativeBridge.js';
+import { defaultHarmonyState, setHarmony } from '../harmony/workingKey.js';
 import { installScriptedBackend } from '../testing/scriptedBackend.js';
 import { App } from './App.jsx';
 import { PING_LIMIT_MS, useLiveStatus } from './useLiveStatus.js';
@@ -106,6 +107,19 @@ describe('App', () => {
     expect(document.querySelectorAll('.tessiva__panel')).toHaveLength(4);
     expect(window.localStorage.getItem('tessiva.tab')).toBe('generate');
     expect(tab('Generate').getAttribute('aria-selected')).toBe('true');
+  });
+
+  it('shows the working key in the header, following it, and opens the Key tab on a click', async () => {
+    render(<App />);
+    await flush();
+    const key = screen.getByTitle(/^The key Harmony and Generate write in\./);
+    expect(key.title).toBe('The key Harmony and Generate write in. Detect key sets it; click a key on the wheel, or pick one in Harmony, to override.');
+    expect(key.textContent).toBe('KeyA minor8A');
+    act(() => setHarmony({ key: 2, scaleId: 'dorian' }));
+    expect(key.textContent).toBe('KeyD dorian');
+    act(() => setHarmony(defaultHarmonyState));
+    fireEvent.click(key);
+    expect(visiblePanels()).toEqual(['wks-panel-key']);
   });
 
   it('saves a debug report on Ctrl+Shift+D and shows its note for 12 s', async () => {

@@ -1,3 +1,4 @@
+import { WorkingKeyButton } from '../harmony/WorkingKeyButton.jsx';
 import { LivePill } from '../live/LivePill.jsx';
 import { TabBar } from '../widgets/TabBar.jsx';
 import { DebugNote } from './DebugNote.jsx';
@@ -16,6 +17,7 @@ export function Header({ tab, onTab, liveStatus, onOpenLive, targetLabel, destin
         </div>
         <TransportReadout />
         <TargetReadout label={targetLabel} destination={destination} />
+        <WorkingKeyButton onOpen={() => onTab('key')} />
       </div>
       <div className="header__centre">
         <TabBar tabs={tabs} value={tab} onChange={onTab} label="Workspace" idPrefix="wks" />
