@@ -41,7 +41,9 @@ describe('the Harmony tab in chromium', () => {
   it('starts in A minor, and spells the grid of E flat major with flats while the tooltips keep the sharps', async () => {
     await open();
     expect(await panel().locator('.harmony__disclosure').textContent()).toBe('▾Chords in A natural minor');
+    expect(await page().locator('.header .workkey').textContent()).toBe('KeyA minor8A');
     await pickEbMajor();
+    expect(await page().locator('.header .workkey').textContent()).toBe('KeyEb major5B');
     const grid = panel().locator('.chord-cell__chord');
     expect(await grid.locator('.chord-cell__name').allTextContents()).toEqual(['Eb', 'Fm', 'Gm', 'Ab', 'Bb', 'Cm', 'Ddim']);
     expect(await grid.locator('.chord-cell__roman').allTextContents()).toEqual(['I', 'ii', 'iii', 'IV', 'V', 'vi', 'vii°']);

@@ -6,7 +6,7 @@ import { artefact, browserSession } from './session.js';
 // The header and the Live link dialog at the page's breakpoints: nothing
 // overlaps, nothing leaves the window, and nothing scrolls sideways.
 const DEFAULT = '/home/you/Documents/Ableton/User Library/Remote Scripts';
-const HEADER_PARTS = '.header__logo, .header__brand, .transport, .target, .tabbar, .live-pill';
+const HEADER_PARTS = '.header__logo, .header__brand, .transport, .target, .workkey, .tabbar, .live-pill';
 const DIALOG_PARTS = ['.live__title', '.live__intro', '.live__close', '.live__state', '.live__step-title', '.live__text',
   '.live__field', '.live__step .key-button', '.live__note', '.live__tracks', '.live__advanced > summary', '.live__advanced label'].join(', ');
 
