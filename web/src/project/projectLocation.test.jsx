@@ -143,13 +143,26 @@ describe('tessiva.json', () => {
       'Night Drive': { colour: 'red', harmony: { key: 9, scaleId: 'minor' } } } });
   });
 
-  it('starts afresh from a file that does not parse, and writes nothing without a folder', async () => {
-    scripted = plugin({ files: { project: { 'tessiva.json': '{"sets": ' } } });
+  // A file that holds something else is the producer's to mend: writing
+  // this set's entry over it would lose it.
+  it.each(['{"sets": ', '[1, 2]', '"sets"'])('leaves a file that is not a JSON object (%j) as it is, and says so', async (broken) => {
+    scripted = plugin({ files: { project: { 'tessiva.json': broken } } });
     const location = await locateProject();
     expect(await readSetHarmony(location)).toBeNull();
-    await writeSetHarmony(location, { key: 1 });
-    expect(JSON.parse(await readProjectFile('project', 'tessiva.json'))).toEqual({ sets: { 'Night Drive': { harmony: { key: 1 } } } });
-    expect(await writeSetHarmony({ ...location, folder: '' }, { key: 1 })).toBe(false);
+    expect(await writeSetHarmony(location, { key: 1 })).toBe(false);
+    expect(await readProjectFile('project', 'tessiva.json')).toBe(broken);
+    expect(scripted.callsOf('tessivaDebug').map((c) => c.params[0].line)).toContain(
+      'tessiva.json in /m/Night Drive Project is not a JSON object, so the working key was not saved there; the file is left as it is.');
+  });
+
+  it('starts afresh from a missing or empty file, and writes nothing without a folder', async () => {
+    for (const files of [{}, { 'tessiva.json': '' }, { 'tessiva.json': ' \r\n' }]) {
+      scripted = plugin({ files: { project: files } });
+      const location = await locateProject();
+      expect(await writeSetHarmony(location, { key: 1 })).toBe(true);
+      expect(JSON.parse(await readProjectFile('project', 'tessiva.json'))).toEqual({ sets: { 'Night Drive': { harmony: { key: 1 } } } });
+      expect(await writeSetHarmony({ ...location, folder: '' }, { key: 1 })).toBe(false);
+    }
   });
 
   it.each(['__proto__', 'constructor', 'toString', 'hasOwnProperty'])('reads and writes a set named %j as any other set', async (name) => {

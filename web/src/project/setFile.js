@@ -3,14 +3,24 @@
 // entry and keeps every other key at both levels as read.
 import { parseOutsideJson } from '../assistant/outsideJson.js';
 import { isObject } from '../bridge/read.js';
+import { traceLine } from '../bridge/wrappers.js';
 import { readProjectFile, writeProjectFile } from './projectLocation.js';
 
 export const SET_FILE = 'tessiva.json';
 
+// The whole file, and whether it can be written back: a missing or empty
+// file reads as {} and can; one that holds something other than a JSON
+// object also reads as {}, but a write would lose what it holds.
+async function readSetFileText() {
+  const text = (await readProjectFile('project', SET_FILE)) ?? '';
+  if (text.trim() === '') return { file: {}, writable: true };
+  const parsed = parseOutsideJson(text);
+  return isObject(parsed) ? { file: parsed, writable: true } : { file: {}, writable: false };
+}
+
 // The whole file; an unreadable or unparsable one counts as {}.
 export async function readSetFile() {
-  const parsed = parseOutsideJson((await readProjectFile('project', SET_FILE)) ?? '');
-  return isObject(parsed) ? parsed : {};
+  return (await readSetFileText()).file;
 }
 
 // A set's entry: an own property only, so that sets named "__proto__" or
@@ -27,10 +37,15 @@ export async function readSetHarmony(location) {
 }
 
 // Replaces the harmony of the located set's entry; false when the set's
-// folder or name is not known or the write failed.
+// folder or name is not known, the file there cannot be read as JSON (it is
+// left as it is, and the trace says so) or the write failed.
 export async function writeSetHarmony(location, harmony) {
   if (!location?.folder || !location.name) return false;
-  const file = await readSetFile();
+  const { file, writable } = await readSetFileText();
+  if (!writable) {
+    traceLine(`${SET_FILE} in ${location.folder} is not a JSON object, so the working key was not saved there; the file is left as it is.`);
+    return false;
+  }
   const sets = isObject(file.sets) ? file.sets : {};
   const entry = entryOf(sets, location.name) ?? {};
   const next = { ...file, sets: { ...sets, [location.name]: { ...entry, harmony } } };
