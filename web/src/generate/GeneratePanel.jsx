@@ -93,18 +93,18 @@ export function GeneratePanel({
         onWrite={(play) => onWrite(item, play)}
       />
       <p className="generate__about">{about}</p>
-        <div className="generate__form" role="group" aria-label={`${labelOf(generatorKinds, kind)} settings`}>
-          <Form
-            settings={effective}
-            set={change}
-            hasInput={hasSource || progression !== null}
-            devices={devices}
-            parameters={reads.parameters}
-            display={reads.display}
-          />
-          {hint && <p className="generate__hint">{hint}</p>}
-        </div>
-        <GenerateOutput kind={kind} item={item} settings={effective} beatsPerBar={bpb} kit={reads.kit} heard={heard} />
+      <div className="generate__form" role="group" aria-label={`${labelOf(generatorKinds, kind)} settings`}>
+        <Form
+          settings={effective}
+          set={change}
+          hasInput={hasSource || progression !== null}
+          devices={devices}
+          parameters={reads.parameters}
+          display={reads.display}
+        />
+        {hint && <p className="generate__hint">{hint}</p>}
+      </div>
+      <GenerateOutput kind={kind} item={item} settings={effective} beatsPerBar={bpb} kit={reads.kit} heard={heard} />
     </div>
   );
 }
