@@ -23,10 +23,11 @@ const forms = {
 };
 
 // A device chosen on another track counts as none on this one.
-function onTrack(settings, devices) {
-  const has = (index) => devices.some((d) => d.index === index);
-  const riser = has(settings.riser.device) ? settings.riser : { ...settings.riser, device: NO_DEVICE };
-  const smooth = has(settings.smooth.device) ? settings.smooth : { ...settings.smooth, device: NO_DEVICE };
+const onTrack = (index, devices) => (devices.some((d) => d.index === index) ? index : NO_DEVICE);
+
+function withDevices(settings, riserDevice, smoothDevice) {
+  const riser = settings.riser.device === riserDevice ? settings.riser : { ...settings.riser, device: riserDevice };
+  const smooth = settings.smooth.device === smoothDevice ? settings.smooth : { ...settings.smooth, device: smoothDevice };
   return riser === settings.riser && smooth === settings.smooth ? settings : { ...settings, riser, smooth };
 }
 
@@ -55,7 +56,11 @@ export function GeneratePanel({
   const devices = track?.devices ?? NONE;
   const reads = useTargetReads({ set, target, smoothDevice: settings.smooth.device, parameter: settings.smooth.parameter, onParameters });
   const bpb = barBeats(set);
-  const effective = useMemo(() => onTrack(settings, devices), [settings, devices]);
+  // Keyed by the device indices, not the device records, which every read of
+  // the set makes anew: the item, and a playhead following it, stay put.
+  const riserDevice = onTrack(settings.riser.device, devices);
+  const smoothDevice = onTrack(settings.smooth.device, devices);
+  const effective = useMemo(() => withDevices(settings, riserDevice, smoothDevice), [settings, riserDevice, smoothDevice]);
 
   const inputs = useMemo(() => ({
     source: source?.length ? { notes: source, name: sourceName ?? '' } : null,
@@ -88,18 +93,18 @@ export function GeneratePanel({
         onWrite={(play) => onWrite(item, play)}
       />
       <p className="generate__about">{about}</p>
-        <div className="generate__form" role="group" aria-label={`${labelOf(generatorKinds, kind)} settings`}>
-          <Form
-            settings={effective}
-            set={change}
-            hasInput={hasSource || progression !== null}
-            devices={devices}
-            parameters={reads.parameters}
-            display={reads.display}
-          />
-          {hint && <p className="generate__hint">{hint}</p>}
-        </div>
-        <GenerateOutput kind={kind} item={item} settings={effective} beatsPerBar={bpb} kit={reads.kit} heard={heard} />
+      <div className="generate__form" role="group" aria-label={`${labelOf(generatorKinds, kind)} settings`}>
+        <Form
+          settings={effective}
+          set={change}
+          hasInput={hasSource || progression !== null}
+          devices={devices}
+          parameters={reads.parameters}
+          display={reads.display}
+        />
+        {hint && <p className="generate__hint">{hint}</p>}
+      </div>
+      <GenerateOutput kind={kind} item={item} settings={effective} beatsPerBar={bpb} kit={reads.kit} heard={heard} />
     </div>
   );
 }

@@ -66,4 +66,16 @@ describe('the Generate panel', () => {
     expect(screen.getAllByRole('button').filter((b) => /Write|Hear|Stop/.test(b.textContent)).map((b) => [b.textContent, b.disabled]))
       .toEqual([['Write envelope', true]]);
   });
+
+  it("keeps the playhead on the heard item when the set is read again mid-audition", () => {
+    const { container, onHear, again } = panel();
+    fireEvent.click(screen.getByRole('button', { name: 'Hear' }));
+    const [notes] = onHear.mock.calls[0];
+    const heard = { notes, since: performance.now(), tempo: 120 };
+    again({ hearing: true, heard });
+    expect(container.querySelector('.clip__head')).not.toBe(null);
+    // Every read of the set makes new track and device records.
+    again({ hearing: true, heard, set: structuredClone(set) });
+    expect(container.querySelector('.clip__head')).not.toBe(null);
+  });
 });

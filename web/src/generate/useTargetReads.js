@@ -32,17 +32,22 @@ function useKeyedRead(key, read, onValue) {
   return state.key === key ? state : { key, value: undefined, failed: false };
 }
 
+// Another device put in the same place (a new kit, a device inserted before
+// it) is another device to read.
+const deviceKey = (track, device) => `${track.index}:${device.index}:${device.className}:${device.name}`;
+
 export function useTargetReads({ set, target, smoothDevice, parameter, onParameters }) {
   const track = target ? trackOf(set, target.track) : null;
   const rack = track?.drumRack ?? null;
-  const padsKey = track && rack ? `${track.index}:${rack.index}` : null;
+  const padsKey = track && rack ? deviceKey(track, rack) : null;
   const pads = useKeyedRead(padsKey, () => readDrumPads(track.index, rack.index));
   // Until this track's pads are in, and when they cannot be read, the kit is
   // General MIDI: never the kit of the track before.
   const kit = useMemo(() => (pads.value ? matchDrumPads(pads.value) : gmDrumNotes), [pads.value]);
 
-  const device = track?.devices.some((d) => d.index === smoothDevice) ? smoothDevice : -1;
-  const paramsKey = track && device >= 0 ? `${track.index}:${device}` : null;
+  const smooth = track?.devices.find((d) => d.index === smoothDevice) ?? null;
+  const device = smooth ? smooth.index : -1;
+  const paramsKey = smooth && device >= 0 ? deviceKey(track, smooth) : null;
   const params = useKeyedRead(paramsKey, () => readDeviceParameters(track.index, device), onParameters);
   const parameters = params.value ?? NONE;
 

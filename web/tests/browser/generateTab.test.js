@@ -182,6 +182,40 @@ describe('the Generate tab in chromium', () => {
     expect((await write()).notes).toEqual(hats);
   });
 
+  it('reads the pads and the parameters again when another device takes the place of the one read', async () => {
+    await open('hats');
+    await select(0, 2, 'Drums · slot 3');
+    await expect.poll(() => about().textContent()).toBe("Using the pads of Drums's Drum Rack.");
+    const OTHER = [{ note: 60, name: 'Kick' }, { note: 61, name: 'Snare' }, { note: 62, name: 'Closed Hat' }];
+    await page().evaluate((pads) => {
+      const { live } = window.fakeLive;
+      live.set.tracks[0].devices[0].name = '909 Kit';
+      live.devices['0:0'] = { pads };
+    }, OTHER);
+    // Each write reads the set again afterwards.
+    await write();
+    await expect.poll(() => sent('get_drum_pads').then((s) => s.length)).toBe(2);
+    const hats = generateHats(matchDrumPads(OTHER), { bars: 2, beatsPerBar: 4, seed: 7, swing: 0.3, movement: 0.5, style: '16ths', openEvery: 4 });
+    await expect.poll(async () => (await write('Write', { replace: true })).notes).toEqual(hats);
+
+    await radio('Smooth', 'Tool').click();
+    await select(1, 0, 'Keys · slot 1');
+    await panel().getByRole('button', { name: 'Device', exact: true }).click();
+    await panel().getByRole('option', { name: 'Auto Filter' }).click();
+    await expect.poll(() => panel().getByRole('button', { name: 'Parameter', exact: true }).textContent()).toBe('Filter Freq');
+    // An EQ goes in before the filter, so device 1 is now the EQ.
+    await page().evaluate(() => {
+      const { live } = window.fakeLive;
+      const [operator, filter] = live.set.tracks[1].devices;
+      live.set.tracks[1].devices = [operator, { ...filter, index: 1, name: 'EQ Eight', class_name: 'Eq8' }, { ...filter, index: 2 }];
+      live.devices['1:2'] = live.devices['1:1'];
+      live.devices['1:1'] = { parameters: [{ name: 'Output Gain', value: 0, min: -12, max: 12 }, { name: '1 Frequency A', value: 0.5, min: 0, max: 1 }] };
+    });
+    await button('Write envelope').click();
+    await expect.poll(() => panel().getByRole('button', { name: 'Device', exact: true }).textContent()).toBe('EQ Eight');
+    await expect.poll(() => panel().getByRole('button', { name: 'Parameter', exact: true }).textContent()).toBe('1 Frequency A');
+  });
+
   it('writes a riser with its Frequency sweep as two undo steps', async () => {
     await open('riser');
     await select(1, 4, 'Keys · slot 5');
