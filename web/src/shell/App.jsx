@@ -5,6 +5,7 @@ import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
 import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
+import { GeneratePanel } from '../generate/GeneratePanel.jsx';
 import { HarmonyTab } from '../harmony/HarmonyTab.jsx';
 import { HeardKey } from '../harmony/HeardKey.jsx';
 import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingScale } from '../harmony/workingKey.js';
@@ -86,6 +87,7 @@ export function App() {
     chooseTab('generate');
   }, [chooseTab]);
   const destination = destinationText(live.set, live.target);
+  const canWrite = canWriteTo(live.set, live.target);
 
   return (
     <div className="app">
@@ -99,28 +101,7 @@ export function App() {
         debugNote={debugNote}
       />
       <main className="main main--tessiva main--tabs main--one">
-        <TabPanels
-          active={tab}
-          harmonyProgression={harmonyProgression}
-          generateRequest={generateRequest}
-          generate={{
-            initialKind,
-            set: live.set,
-            target: live.target,
-            source: live.clipNotes?.notes ?? null,
-            sourceName: live.clipNotes?.name ?? '',
-            held,
-            scale,
-            onWrite: ops.write,
-            canWrite: canWriteTo(live.set, live.target),
-            busy: live.busy,
-            hearing: live.audition !== null,
-            heard: live.heard,
-            onHear: ops.hear,
-            onStop: ops.stopHearing,
-            destination,
-          }}
-        >
+        <TabPanels active={tab}>
           {{
             key: (
               <KeyTab
@@ -137,10 +118,31 @@ export function App() {
               <HarmonyTab
                 live={live}
                 ops={ops}
-                canWrite={canWriteTo(live.set, live.target)}
+                canWrite={canWrite}
                 destination={destination}
                 onProgression={setHarmonyProgression}
                 onNext={openGenerate}
+              />
+            ),
+            generate: (
+              <GeneratePanel
+                initialKind={initialKind}
+                set={live.set}
+                target={live.target}
+                source={live.clipNotes?.notes ?? null}
+                sourceName={live.clipNotes?.name ?? ''}
+                held={held}
+                scale={scale}
+                progression={harmonyProgression}
+                request={generateRequest}
+                onWrite={ops.write}
+                canWrite={canWrite}
+                busy={live.busy}
+                hearing={live.audition !== null}
+                heard={live.heard}
+                onHear={ops.hear}
+                onStop={ops.stopHearing}
+                destination={destination}
               />
             ),
           }}
