@@ -11,16 +11,11 @@ export const SET_FILE = 'tessiva.json';
 // The whole file, and whether it can be written back: a missing or empty
 // file reads as {} and can; one that holds something other than a JSON
 // object also reads as {}, but a write would lose what it holds.
-async function readSetFileText() {
+async function readSetFile() {
   const text = (await readProjectFile('project', SET_FILE)) ?? '';
   if (text.trim() === '') return { file: {}, writable: true };
   const parsed = parseOutsideJson(text);
   return isObject(parsed) ? { file: parsed, writable: true } : { file: {}, writable: false };
-}
-
-// The whole file; an unreadable or unparsable one counts as {}.
-export async function readSetFile() {
-  return (await readSetFileText()).file;
 }
 
 // A set's entry: an own property only, so that sets named "__proto__" or
@@ -32,7 +27,7 @@ function entryOf(sets, name) {
 // The harmony kept for the located set, or null.
 export async function readSetHarmony(location) {
   if (!location?.folder || !location.name) return null;
-  const entry = entryOf((await readSetFile()).sets, location.name);
+  const entry = entryOf((await readSetFile()).file.sets, location.name);
   return entry && entry.harmony !== undefined ? entry.harmony : null;
 }
 
@@ -41,7 +36,7 @@ export async function readSetHarmony(location) {
 // left as it is, and the trace says so) or the write failed.
 export async function writeSetHarmony(location, harmony) {
   if (!location?.folder || !location.name) return false;
-  const { file, writable } = await readSetFileText();
+  const { file, writable } = await readSetFile();
   if (!writable) {
     traceLine(`${SET_FILE} in ${location.folder} is not a JSON object, so the working key was not saved there; the file is left as it is.`);
     return false;
