@@ -2,7 +2,7 @@
 // field, with a fix chosen from how their sounds move in time.
 import {
   CENTRES, PRESENT_DB, bandOf, centresIn, characterOf, dynamicsOf, edgeHigh, edgeLow, finite,
-  frequencyText, holdsEnergy, leaves, level, mean, nameOf, panPosition, parts, peakOf,
+  frequencyText, holdsEnergy, leaves, level, mean, nameOf, panPosition, audibleParts, peakOf,
   positionName, round1, thirdsOf,
 } from './readings.js';
 import { clashText, fixText } from './checkTexts.js';
@@ -97,7 +97,7 @@ function describe(collision, byName) {
 }
 
 export function findCollisions(readings) {
-  const list = parts(readings);
+  const list = audibleParts(readings);
   if (list.length < 2) return [];
   const peaks = new Map(list.map((reading) => [reading, peakOf(reading)]));
   const byName = new Map(list.map((reading) => [nameOf(reading), reading]));

@@ -2,7 +2,7 @@
 // low end than their parts add up to, and the ranked list of issues.
 import {
   CENTRES, LOW_BANDS, PRESENT_DB, audible, bandLevels, dynamicsOf, finite, isChildOf, leaves, level,
-  levelsAt, mean, nameOf, parts, peakOf, powerSum, round1,
+  levelsAt, mean, nameOf, audibleParts, peakOf, powerSum, round1,
 } from './readings.js';
 import { checkPart } from './partCheck.js';
 import { findCollisions } from './collisions.js';
@@ -15,7 +15,7 @@ const STACK = [200, 250, 315, 400].map((hz) => CENTRES.indexOf(hz));
 const CANCEL_DB = 4;
 
 export function lowMidStack(readings) {
-  const stacked = leaves(parts(readings)).filter((reading) => {
+  const stacked = leaves(audibleParts(readings)).filter((reading) => {
     const held = levelsAt(reading, STACK);
     return held.length > 0 && mean(held) >= peakOf(reading) - 8;
   });
@@ -48,7 +48,7 @@ function cancelledBand(group, members, band) {
 
 export function cancelling(readings) {
   const heard = readings.filter(audible);
-  const members = parts(readings);
+  const members = audibleParts(readings);
   const found = [];
   for (const group of heard) {
     const own = group.bus ? leaves(members) : leaves(members.filter((r) => isChildOf(nameOf(r), nameOf(group))));
@@ -118,7 +118,7 @@ export function mixCheck(readings, { heroes } = {}) {
   };
   if (cancels.length) result.cancelling = cancels;
   if (heroNames.length) result.heroes = heroNames;
-  if (parts(marked).length && !marked.some((r) => dynamicsOf(r).length)) result.note_dynamics = NOTE_DYNAMICS;
+  if (audibleParts(marked).length && !marked.some((r) => dynamicsOf(r).length)) result.note_dynamics = NOTE_DYNAMICS;
   if (bus) result.bus = { name: nameOf(bus), lufs: lufsOf(bus.lufs), truePeakDb: finite(bus.truePeakDb), correlation: finite(bus.correlation) };
   const silent = checks.filter((c) => c.silent).map((c) => c.name);
   if (silent.length && silent.length < checks.length) result.silent = silent;

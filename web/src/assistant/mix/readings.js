@@ -135,5 +135,5 @@ export function peakOf(reading) {
   return levels.length ? Math.max(...levels) : null;
 }
 
-export const parts = (readings) => readings.filter((reading) => !reading.bus && audible(reading));
+export const audibleParts = (readings) => readings.filter((reading) => !reading.bus && audible(reading));
 export const dynamicsOf = (reading) => (Array.isArray(reading?.dynamics) ? reading.dynamics.filter((band) => band && typeof band === 'object') : []);
