@@ -26,8 +26,10 @@ export const BANDS = [
 export const LOW_BANDS = ['sub', 'kick-bass'];
 export const bandOf = (hz) => BANDS.find((band) => hz >= band.lo && hz < band.hi) ?? null;
 
-export const power = (db) => 10 ** (db / 10);
-export const amplitude = (db) => 10 ** (db / 20);
+// exp is several times faster than ** here, and the sums take many.
+const POWER_PER_DB = Math.LN10 / 10;
+export const power = (db) => Math.exp(db * POWER_PER_DB);
+export const amplitude = (db) => Math.exp(db * POWER_PER_DB / 2);
 export const dbOfPower = (p) => (p > 0 ? 10 * Math.log10(p) : NOTHING_DB);
 export const powerSum = (levels) => dbOfPower(levels.reduce((sum, db) => sum + power(db), 0));
 export const mean = (values) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : 0);

@@ -1,39 +1,67 @@
 // A song judged section by section from the bus readings taken while it played:
 // what enters and leaves, stretches where nothing changes, drops that do not
 // land, and the loudness shape of the whole.
-import { BANDS, finite, level, mean, powerMean, round1, round2 } from './readings.js';
+import { BANDS, dbOfPower, finite, level, mean, power, round1, round2 } from './readings.js';
 import { sectionText } from './referenceTexts.js';
 
 const DROP = /drop|chorus|hook/i;
 const HEARD_DB = -60;
 
-// A sample as the judgement reads it; null when it has no bar or no loudness.
+// A table of levels as powers, keeping the finite entries.
+function powers(values) {
+  const table = new Map();
+  if (!values || typeof values !== 'object') return table;
+  for (const name of Object.keys(values)) {
+    const db = level(values[name]);
+    if (db !== null) table.set(name, power(db));
+  }
+  return table;
+}
+
+// A sample as the judgement reads it, its levels as powers (each sample is
+// averaged twice: in its section and in its block); null when it has no bar or
+// no loudness.
 function sampleOf(raw) {
   const bar = finite(raw?.bar);
   const short = level(raw?.lufsShort);
   if (bar === null || short === null || short <= -70) return null;
-  const table = (values) => Object.entries(values && typeof values === 'object' ? values : {})
-    .flatMap(([name, db]) => (level(db) === null ? [] : [[name, level(db)]]));
+  const momentary = level(raw.lufsMomentary);
   return {
     bar,
-    short,
-    momentary: level(raw.lufsMomentary),
+    short: power(short),
+    momentary: momentary === null ? null : power(momentary),
     crest: finite(raw.crestDb),
     correlation: finite(raw.correlation),
-    bands: new Map(table(raw.bands)),
-    parts: new Map(table(raw.parts)),
+    bands: powers(raw.bands),
+    parts: powers(raw.parts),
   };
 }
 
 const present = (values) => values.filter((x) => x !== null && x !== undefined);
 
+function addTo(table, name, p) {
+  const entry = table.get(name);
+  if (entry) {
+    entry.sum += p;
+    entry.count += 1;
+  } else table.set(name, { sum: p, count: 1 });
+}
+const meanOf = ({ sum, count }) => dbOfPower(sum / count);
+
 // Loudness, bands and parts of some samples, each averaged as powers.
 function summarise(samples) {
-  const names = new Set(samples.flatMap((s) => [...s.parts.keys()]));
+  let short = 0;
+  const bands = new Map();
+  const parts = new Map();
+  for (const sample of samples) {
+    short += sample.short;
+    for (const [name, p] of sample.bands) addTo(bands, name, p);
+    for (const [name, p] of sample.parts) addTo(parts, name, p);
+  }
   return {
-    lufs: powerMean(samples.map((s) => s.short)),
-    bands: Object.fromEntries(BANDS.map(({ name }) => [name, powerMean(present(samples.map((s) => s.bands.get(name))))])),
-    parts: new Map([...names].map((name) => [name, powerMean(present(samples.map((s) => s.parts.get(name))))])),
+    lufs: dbOfPower(short / samples.length),
+    bands: Object.fromEntries(BANDS.map(({ name }) => [name, bands.has(name) ? meanOf(bands.get(name)) : -140])),
+    parts: new Map([...parts].map(([name, entry]) => [name, meanOf(entry)])),
   };
 }
 
@@ -75,7 +103,7 @@ function dropFindings(section, prev, samples) {
   const rise = section.lufs - prev.lufs;
   if (rise < 1) findings.push(sectionText.flatDrop(section.name, round1(rise), prev.name, round1(section.lufs), round1(prev.lufs)));
   const before = present(samples.filter((s) => s.bar >= section.from - 1 && s.bar < section.from).map((s) => s.momentary));
-  if (before.length && powerMean(before) > prev.lufs - 1) findings.push(sectionText.noDip(section.name, prev.name));
+  if (before.length && dbOfPower(before.reduce((a, b) => a + b, 0) / before.length) > prev.lufs - 1) findings.push(sectionText.noDip(section.name, prev.name));
   const gain = section.bands.sub - prev.bands.sub;
   if (gain < 2 && section.bands.sub > -60) findings.push(sectionText.littleSub(section.name, prev.name, round1(gain)));
   return findings;
@@ -96,7 +124,7 @@ export function judgeSections(samples, sections, block = 4) {
     const summary = summarise(own);
     const parts = [...summary.parts].filter(([, db]) => db > HEARD_DB).map(([part]) => part);
     const section = { name, from, lufs: summary.lufs, bands: summary.bands, parts };
-    const momentary = present(own.map((s) => s.momentary));
+    const momentary = present(own.map((s) => s.momentary)).map(dbOfPower);
     const record = {
       name,
       bars: `${from}-${to}`,
