@@ -14,10 +14,14 @@ const SUSTAINED = 3;
 
 describe('which parts collide', () => {
   it('finds two centred parts in the 250 Hz third, with the mud-zone advice', () => {
-    expect(findCollisions([at250('Pad'), at250('Keys', -34)])).toEqual([{
-      from: '250 Hz', to: '250 Hz', lo_hz: 223, hi_hz: 281, position: 'centre', who: ['Keys', 'Pad'], severity: 1.3,
+    expect(findCollisions([at250('Pad'), at250('Keys')])).toEqual([{
+      from: '250 Hz', to: '250 Hz', lo_hz: 223, hi_hz: 281, position: 'centre', who: ['Keys', 'Pad'], severity: 2,
       advice: 'Mud zone: Keys and Pad both hold 250 Hz-250 Hz. Cut 2-3 dB there on the one that matters less (pads, guitars, keys before vocals and bass), or high-pass it higher.',
     }]);
+  });
+
+  it('weighs a collision by how far apart the parts\' levels are', () => {
+    expect(findCollisions([at250('Pad'), at250('Keys', -34)])[0].severity).toBe(1.3);
   });
 
   it.each([

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { cancelling, lowMidStack, mixCheck } from './mixCheck.js';
+import { CENTRES } from './readings.js';
 import { flat, reading } from './fixtureReading.js';
 
 const bus = (options = {}, thirds = { 1000: -20 }) => reading('Master', thirds, { bus: true, crestDb: 9, ...options });
@@ -60,7 +61,7 @@ describe('the mix check on the Part\'s edge cases', () => {
   });
 
   it('lists silent readings apart, and says so when all are silent', () => {
-    const gone = reading('Gone', flat([63, 1000], -140));
+    const gone = reading('Gone', flat(CENTRES, -140));
     const some = mixCheck([plain('Pad'), gone, bus()]);
     expect(some.silent).toEqual(['Gone']);
     expect(some.issues.some((i) => i.startsWith('Gone'))).toBe(false);

@@ -9,7 +9,7 @@ export const edgeLow = (hz) => hz / SIXTH;
 export const edgeHigh = (hz) => hz * SIXTH;
 
 export const FLOOR_DB = -100;
-export const ENERGY_DB = FLOOR_DB + 30;
+const ENERGY_DB = FLOOR_DB + 30;
 export const PRESENT_DB = FLOOR_DB + 20;
 const NOTHING_DB = -140;
 const HIGHEST_DB = 200;
@@ -33,7 +33,6 @@ export const amplitude = (db) => Math.exp(db * POWER_PER_DB / 2);
 export const dbOfPower = (p) => (p > 0 ? 10 * Math.log10(p) : NOTHING_DB);
 export const powerSum = (levels) => dbOfPower(levels.reduce((sum, db) => sum + power(db), 0));
 export const mean = (values) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : 0);
-export const powerMean = (levels) => (levels.length ? powerSum(levels) - 10 * Math.log10(levels.length) : NOTHING_DB);
 export const clamp01 = (x) => Math.max(0, Math.min(1, x));
 
 // A finite number, or null; levels are kept within what the power sums can hold.
@@ -55,13 +54,13 @@ export function frequencyText(hz) {
   return `${khz} kHz`;
 }
 
-export const indexOfCentre = (hz) => CENTRES.indexOf(hz);
 export const centresIn = (lo, hi) => CENTRES.flatMap((hz, i) => (hz >= lo && hz <= hi ? [i] : []));
 export const centresBelow = (lo, hi) => CENTRES.flatMap((hz, i) => (hz >= lo && hz < hi ? [i] : []));
 
 const views = new WeakMap();
 
-// The reading's thirds by centre index: db, l, r and s, each null where absent.
+// The reading's thirds by centre index: db, l, r and s, each null where absent,
+// read once per reading (readings are not changed after they are built).
 // A third belongs to the centre whose band holds its frequency; the first wins.
 export function thirdsOf(reading) {
   let view = views.get(reading);

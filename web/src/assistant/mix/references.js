@@ -10,7 +10,7 @@ const LEVEL_RANGE = centresIn(100, 8000);
 const COMPARED = centresIn(31.5, 16000);
 const DISTANCE = centresIn(40, 16000);
 
-export const MOVE_REGIONS = [
+const MOVE_REGIONS = [
   { region: 'low end', lo: 31.5, hi: 125, centre: 72, type: 'bell', q: 0.8, band: 2 },
   { region: 'low mids', lo: 160, hi: 500, centre: 290, type: 'bell', q: 1, band: 3 },
   { region: 'mids', lo: 630, hi: 2000, centre: 1100, type: 'bell', q: 0.9, band: 4 },
