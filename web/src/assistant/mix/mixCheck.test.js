@@ -9,7 +9,7 @@ const plain = (name, db = -20) => reading(name, { 1000: db });
 // Bright, airy and 36 % wide: it reads front whatever its level.
 const front = (name, db) => reading(name, { 1000: [db, 0.36], 8000: [db, 0.36] });
 
-describe('the mix check on the Part\'s edge cases', () => {
+describe('the mix check at its edges', () => {
   it('finds nothing between one audible part and the bus', () => {
     const check = mixCheck([plain('Pad'), bus()]);
     expect(check).toMatchObject({ issues: [], collisions: [], mud_stack: null, bus: { name: 'Master', truePeakDb: -6 } });
