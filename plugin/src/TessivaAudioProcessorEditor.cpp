@@ -8,8 +8,6 @@
 #include "XEventWake.h"
 #include "key/KeyCapture.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int fallbackRevealMs = 2500;
