@@ -208,21 +208,27 @@ TEST_F (SnapshotFunctions, SimReferencesFollowTheAnalysersRate)
     EXPECT_EQ (a.spectrum[100], (float) (-62.0 - 3.0 * g));
 }
 
-TEST_F (SnapshotFunctions, TheChosenReferenceIsDrawnOnTheAnalysersBins)
+TEST_F (SnapshotFunctions, TheChosenAndOverlaidSnapshotsAreDrawnOnTheAnalysersBins)
 {
     call ("tessivaSimSnapshots");
     analyser.slope = 3.0f;
     call ("tessivaSetReference", R"({"snapshot": "Sim reference B"})");
+    requests.overlaySnapshots = { "Sim reference A" };
+    requests.overlayDirty = true;
     const auto event = spectrumEvent();
     EXPECT_EQ (event["snapshot"]["active"].toString(), "Sim reference B");
     const auto ref = decodeFloats (event["ref"]);
     ASSERT_EQ (ref.size(), 4097u);
+    ASSERT_EQ (event["snapshotTraces"].size(), 1);
+    const auto overlay = decodeFloats (event["snapshotTraces"][0]["avg"]);
+    ASSERT_EQ (overlay.size(), 4097u);
     for (const size_t k : { (size_t) 0, (size_t) 85, (size_t) 341, (size_t) 2000 })
     {
         const double f = k * 48000.0 / 8192.0;
         const double g = std::log2 (std::max (f, 20.0) / 1000.0);
         const double tilt = f > 1.0 ? std::log2 (f / 1000.0) * 3.0 : 0.0;
         EXPECT_NEAR (ref[k], -58.0 - 2.4 * g + tilt, 1e-3) << k;
+        EXPECT_NEAR (overlay[k], -62.0 - 3.0 * g + tilt, 1e-3) << k;
     }
 
     // The meters event reports the snapshot's figures.
