@@ -5,7 +5,7 @@
 // where nothing listens.
 #include "../tests/closed_port.h"
 #include "../tests/message_pump.h"
-#include "../tests/native_bench.h"
+#include "../tests/events_bench.h"
 #include "LiveBridge.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -22,7 +22,7 @@ const char* const knownKeys[] = {
     "windowMs", "trigger", "windowBeats", "windowBars", "anchorBeat", "block", "channel", "refreshMs",
     "avg", "maxMode", "slope", "smoothing", "showRef", "showPeers", "crowd", "overlaySnapshots",
     "peerFilter", "space", "reset", "resetPeak", "name", "seconds", "action", "line",
-    "dir", "port", "type", "params",
+    "dir", "port", "type", "params", "snapshot", "peer", "newName",
 };
 
 // tessivaLive's actions, so that the Live paths are taken from the start.
@@ -36,13 +36,20 @@ const char* const liveActions[] = {
 constexpr juce::uint32 answerDeadlineMs = 8000;
 
 // Another instance, so that the peer list is never empty; a port held bound
-// but not listening, so that every connect to "Live" is refused at once.
-struct Bench : NativeBench
+// but not listening, so that every connect to "Live" is refused at once; a
+// snapshot folder in the bench's HOME.
+struct Bench : EventsBench
 {
-    Bench() { processor->liveBridge->setPort (closedPort.port()); }
+    Bench()
+    {
+        processor->liveBridge->setPort (closedPort.port());
+        context.snapshots = &snapshots;
+        table = native::makeNativeFunctionTable (context);
+    }
 
     TessivaAudioProcessor peer;
     ClosedPort closedPort;
+    ReferenceSnapshots snapshots { *processor, events.spectrum, home.folder().getChildFile ("snapshots") };
 };
 
 Bench* bench = nullptr;

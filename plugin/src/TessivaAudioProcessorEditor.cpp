@@ -3,10 +3,10 @@
 #include "EditorSize.h"
 #include "ResourceProvider.h"
 #include "SharedLiveBridge.h"
+#include "SnapshotArrays.h"
+#include "SnapshotStore.h"
 #include "XEventWake.h"
 #include "key/KeyCapture.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -21,10 +21,11 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       processorRef (p),
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
+      snapshots (p, events.spectrum, getSnapshotsFolder()),
       trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
-                      &claudeCode, emitClaudeCodeEvent() },
+                      &claudeCode, emitClaudeCodeEvent(), &snapshots },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
@@ -127,29 +128,24 @@ void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}
 
 juce::var TessivaAudioProcessorEditor::getSnapshotsVar()
 {
-    const auto* reference = events.spectrum.loadedReference();
-    auto* status = new juce::DynamicObject();
-    juce::var result (status);
-    status->setProperty ("list", juce::Array<juce::var>());
-    status->setProperty ("active", reference != nullptr ? reference->name : juce::String());
-    status->setProperty ("wanted", processorRef.refSnapshot);
-    status->setProperty ("capturing", false);
-    status->setProperty ("name", juce::String());
-    status->setProperty ("progress", 0.0);
-    status->setProperty ("waiting", false);
-    status->setProperty ("source", juce::String());
-    return result;
+    return snapshots.getSnapshotsVar();
 }
 
-bool TessivaAudioProcessorEditor::loadSnapshot (const juce::String&, Snapshot&)
+void TessivaAudioProcessorEditor::refreshSnapshotList()
 {
-    return false; // no snapshot store yet
+    snapshots.refreshSnapshotList();
 }
 
-void TessivaAudioProcessorEditor::resampleSpectrum (const std::vector<float>&, double, int, float* destination, size_t count,
-                                                    double, int, float)
+bool TessivaAudioProcessorEditor::loadSnapshot (const juce::String& name, Snapshot& into)
 {
-    std::fill (destination, destination + count, -140.0f);
+    return ::loadSnapshot (snapshots.folder, name, into);
+}
+
+void TessivaAudioProcessorEditor::resampleSpectrum (const std::vector<float>& source, double sourceRate, int sourceBlock,
+                                                    float* destination, size_t count, double targetRate, int targetBlock,
+                                                    float tilt)
+{
+    ::resampleSpectrum (source, sourceRate, sourceBlock, destination, count, targetRate, targetBlock, tilt);
 }
 
 //==============================================================================

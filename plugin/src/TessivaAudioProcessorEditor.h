@@ -9,6 +9,7 @@
 #include "events/EditorEvents.h"
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
+#include "ReferenceSnapshots.h"
 #include "TessivaAudioProcessor.h"
 #include "WebBrowserComponent.h"
 
@@ -60,6 +61,7 @@ public:
     KeyCaptureState keyCapture;
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
+    ReferenceSnapshots snapshots; // the store's folder, the cached snapshot list
     TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
     std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
@@ -78,8 +80,10 @@ public:
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;
     void captureTick (const MeterValues& meters) override;
-    // The snapshot status; nothing is stored in this version.
+    // The snapshot status (the list read again once marked stale), for the
+    // spectrum event, the snapshot functions and the debug dump.
     juce::var getSnapshotsVar() override;
+    void refreshSnapshotList();
 
 private:
     WebBrowserComponent::Options makeOptions();

@@ -6,6 +6,7 @@
 #include "MessageThreadHarness.h"
 #include "fake_claude.h"
 #include "native/NativeFunctionTable.h"
+#include "temporary_home.h"
 #include "TessivaAudioProcessor.h"
 #include "TessivaAudioProcessorEditor.h"
 
@@ -18,6 +19,9 @@ namespace
 class EditorTest : public ::testing::Test
 {
 protected:
+    // The snapshot functions write into the editor's snapshot folder under HOME.
+    TemporaryHome home;
+
     void SetUp() override
     {
         if (! haveDisplay())
@@ -143,7 +147,9 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
             EXPECT_EQ (answers, 1) << names[i];
             if (! juce::StringArray { "tessivaGetInfo", "tessivaSetScope", "tessivaSetAnalyser", "tessivaGetPeers",
                                       "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
-                                      "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings" }.contains (names[i]))
+                                      "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings", "tessivaSetReference",
+                                      "tessivaSnapshots", "tessivaSimSnapshots", "tessivaSnapshotDelete",
+                                      "tessivaSnapshotRename" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");

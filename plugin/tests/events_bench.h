@@ -4,7 +4,10 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "ReferenceSnapshots.h"
 #include "Snapshot.h"
+#include "SnapshotArrays.h"
+#include "SnapshotStore.h"
 #include "TessivaAudioProcessor.h"
 #include "events/EditorEvents.h"
 #include "manual_clock.h"
@@ -54,6 +57,8 @@ struct RecordingHost : EventHost
     std::map<juce::String, Snapshot> stored;                 // what loadSnapshot finds
     juce::StringArray loads;
     float resampledValue = -33.0f;                           // what resampleSpectrum writes
+    // When set, the real snapshot store and status instead of the map and the constant.
+    ReferenceSnapshots* store = nullptr;
 
     bool isBrowserShowing() override { return showing; }
     void emitEvent (const juce::Identifier& id, const juce::var& object) override
@@ -65,19 +70,25 @@ struct RecordingHost : EventHost
     void experimentTick (const MeterValues&) override { calls.add ("experiment"); }
     void keyCaptureTick() override { calls.add ("keyCapture"); }
     void captureTick (const MeterValues&) override { calls.add ("capture"); }
-    juce::var getSnapshotsVar() override { return juce::var (new juce::DynamicObject()); }
+    juce::var getSnapshotsVar() override { return store != nullptr ? store->getSnapshotsVar() : juce::var (new juce::DynamicObject()); }
     bool loadSnapshot (const juce::String& name, Snapshot& into) override
     {
         loads.add (name);
+        if (store != nullptr)
+            return ::loadSnapshot (store->folder, name, into);
         const auto found = stored.find (name);
         if (found == stored.end())
             return false;
         into = found->second;
         return true;
     }
-    void resampleSpectrum (const std::vector<float>&, double, int, float* destination, size_t count, double, int, float) override
+    void resampleSpectrum (const std::vector<float>& source, double sourceRate, int sourceBlock, float* destination,
+                           size_t count, double targetRate, int targetBlock, float tilt) override
     {
-        std::fill (destination, destination + count, resampledValue);
+        if (store != nullptr)
+            ::resampleSpectrum (source, sourceRate, sourceBlock, destination, count, targetRate, targetBlock, tilt);
+        else
+            std::fill (destination, destination + count, resampledValue);
     }
 
     // The latest event of that name, or void.

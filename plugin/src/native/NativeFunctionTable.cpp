@@ -4,6 +4,7 @@
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
 #include "ProjectNativeFunction.h"
+#include "ReferenceHandlers.h"
 #include "TessivaAudioProcessor.h"
 #include "state/ChatStore.h"
 
@@ -67,6 +68,19 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
           { handleSetAnalyser (args, std::move (done), c->analyserSettings, c->analyserRequests); });
     bind ("tessivaGetPeers", [c] (Args args, NativeFunctionCompletion done)
           { handleGetPeers (args, std::move (done), c->processor, c->peers); });
+    bind ("tessivaSetReference", [c] (Args args, NativeFunctionCompletion done)
+          { handleSetReference (args, std::move (done), c->processor, c->peers); });
+    if (auto* snapshots = c->snapshots)
+    {
+        bind ("tessivaSnapshots", [snapshots] (Args args, NativeFunctionCompletion done)
+              { handleSnapshots (args, std::move (done), *snapshots); });
+        bind ("tessivaSimSnapshots", [snapshots] (Args args, NativeFunctionCompletion done)
+              { handleSimSnapshots (args, std::move (done), *snapshots); });
+        bind ("tessivaSnapshotDelete", [snapshots] (Args args, NativeFunctionCompletion done)
+              { handleSnapshotDelete (args, std::move (done), *snapshots); });
+        bind ("tessivaSnapshotRename", [snapshots] (Args args, NativeFunctionCompletion done)
+              { handleSnapshotRename (args, std::move (done), *snapshots); });
+    }
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class ClaudeCode;
+class ReferenceSnapshots;
 class TessivaAudioProcessor;
 
 // The editor state the plug-in core's handlers read and change; the editor
@@ -38,6 +39,8 @@ struct NativeCoreContext
     // events go; without them morvClaudeCode stays unavailable.
     std::unique_ptr<ClaudeCode>* claudeCode = nullptr;
     std::function<void (const juce::var&)> claudeCodeEvents {};
+    // The editor's stored snapshots; without them the snapshot functions stay unavailable.
+    ReferenceSnapshots* snapshots = nullptr;
 };
 
 struct NativeFunctionEntry

@@ -1,0 +1,6 @@
+#include "CaptureStatus.h"
+
+CaptureStatus currentCaptureStatus()
+{
+    return {};
+}
