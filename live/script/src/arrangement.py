@@ -92,14 +92,11 @@ class ArrangementCommands(object):
         """(track, clip, start) of the arrangement clip at start."""
         track = self._track(params)
         start = _float_arg(params, "start", 0.0)
-        clip = _arrangement_clip_at(track, start)
-        if clip is None:
-            raise LookupError("No clip starts at %.1f on %s" % (start, track.name))
-        return track, clip, start
+        return track, _arrangement_clip_starting(track, start), start
 
     def _get_arrangement_clips(self, params):
         if params.get("track_index") is not None:
-            listed = [(_int_arg(params, "track_index", 0), self._track(params))]
+            listed = [(_index_arg(params, "track_index", 0), self._track(params))]
         else:
             listed = list(enumerate(self._song.tracks))
         tracks = []
@@ -156,16 +153,14 @@ class ArrangementCommands(object):
         """Live cannot move an arrangement clip: it is copied to the new place
         and the original deleted. A copy that overlaps the original makes Live
         cut the original, so every piece of it is deleted, never the copy."""
-        track_index = _int_arg(params, "track_index", 0)
+        track_index = _index_arg(params, "track_index", 0)
         source_track = self._track({"track_index": track_index})
         start = _float_arg(params, "start", 0.0)
         target_index = params.get("to_track_index")
         target_track = self._track({"track_index": track_index if target_index is None
                                     else target_index})
         to_start = _float_arg(params, "to_start", 0.0)
-        clip = _arrangement_clip_at(source_track, start)
-        if clip is None:
-            raise LookupError("No clip starts at %.1f on %s" % (start, source_track.name))
+        clip = _arrangement_clip_starting(source_track, start)
         name = str(clip.name)
         same_track = source_track == target_track
         if same_track and abs(to_start - float(clip.start_time)) < 0.001:

@@ -110,7 +110,7 @@ def _comp_segments(params, track, lanes):
     for segment in given:
         if not isinstance(segment, dict):
             raise ValueError("Each segment must be an object with lane_index, start and end")
-        segments.append((_int_arg(segment, "lane_index", 0),
+        segments.append((_index_arg(segment, "lane_index", 0),
                          _to_float(_required(segment, "start"), "start"),
                          _to_float(_required(segment, "end"), "end")))
     segments.sort(key=lambda segment: segment[1])
@@ -121,9 +121,8 @@ def _comp_segments(params, track, lanes):
             raise ValueError("Segments overlap at beat %g" % segment[1])
     found = []
     for index, start, end in segments:
-        if not 0 <= index < len(lanes):
-            raise LookupError("%s has no take lane %d" % (track.name, index))
-        lane = lanes[index]
+        lane = _checked_index(lanes, index,
+                              lambda: "%s has no take lane %d" % (track.name, index))
         clips = [clip for clip in lane.arrangement_clips
                  if _clip_range(clip)[0] < end and _clip_range(clip)[1] > start]
         found.append((lane, start, end, clips))
@@ -167,7 +166,7 @@ class AudioClipCommands(object):
                     "clip": str(_prop(clip, "name", "")),
                     "length": float(_prop(clip, "length", 0.0))}
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         if slot.has_clip and not _flag_arg(params, "replace", False):
             raise ValueError(_slot_holds(index, track, slot))
         create = _prop(slot, "create_audio_clip", None)
@@ -266,11 +265,9 @@ class AudioClipCommands(object):
                 lane.name = name
             return self._get_take_lanes(params)
         lanes = _take_lanes(track)
-        index = _int_arg(params, "lane_index", 0)
-        if not 0 <= index < len(lanes):
-            raise LookupError("%s has no take lane %d (it has %d)"
+        index = _index_arg(params, "lane_index", 0)
+        lane = _checked_index(lanes, index, lambda: "%s has no take lane %d (it has %d)"
                               % (track.name, index, len(lanes)))
-        lane = lanes[index]
         if action == "rename":
             lane.name = name
             return self._get_take_lanes(params)

@@ -66,7 +66,7 @@ class ClipCommands(object):
     def _get_clips(self, params):
         song = self._song
         if params.get("track_index") is not None:
-            listed = [(_int_arg(params, "track_index", 0), self._track(params))]
+            listed = [(_index_arg(params, "track_index", 0), self._track(params))]
         else:
             listed = list(enumerate(song.tracks))
         tracks = []
@@ -88,7 +88,7 @@ class ClipCommands(object):
 
     def _create_midi_clip(self, params):
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         length, name, specs = _new_clip_request(track, params)
         if slot.has_clip:
             if not _flag_arg(params, "replace", False):
@@ -126,7 +126,7 @@ class ClipCommands(object):
             slot.stop()
         else:
             slot.fire()
-        return {"track": str(track.name), "clip_index": _int_arg(params, "clip_index", 0),
+        return {"track": str(track.name), "clip_index": _index_arg(params, "clip_index", 0),
                 "fired": not stop}
 
     def _set_clip_loop(self, params):
@@ -140,7 +140,7 @@ class ClipCommands(object):
             clip.loop_start = loop_start
         if loop_end is not None:
             clip.loop_end = loop_end
-        return _describe_clip(_int_arg(params, "clip_index", 0), self._clip_slot(params)[1])
+        return _describe_clip(_index_arg(params, "clip_index", 0), self._clip_slot(params)[1])
 
     def _set_clip_name(self, params):
         track, clip = self._clip(params)
@@ -155,11 +155,10 @@ class ClipCommands(object):
         if target_index is None:
             target_index = params.get("track_index", 0)
         target_track = self._track({"track_index": target_index})
-        clip_index = _int_arg(params, "to_clip_index", 0)
-        slots = target_track.clip_slots
-        if not 0 <= clip_index < len(slots):
-            raise LookupError("Clip slot %d does not exist on %s" % (clip_index, target_track.name))
-        target = slots[clip_index]
+        clip_index = _index_arg(params, "to_clip_index", 0)
+        target = _checked_index(target_track.clip_slots, clip_index,
+                                lambda: "Clip slot %d does not exist on %s"
+                                % (clip_index, target_track.name))
         if target != source:  # onto itself: the clip is already there
             if target.has_clip:
                 if not _flag_arg(params, "replace", False):
@@ -171,7 +170,7 @@ class ClipCommands(object):
 
     def _record_into_slot(self, params):
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         length = _float_arg(params, "length", None)
         if slot.has_clip:
             raise ValueError(_slot_holds(index, track, slot))

@@ -150,19 +150,17 @@ class DeviceCommands(object):
         item = _find_browser_item(browser.audio_effects.children, name, 0)
         if item is None:
             raise LookupError("Live's browser has no audio effect called %s" % name)
-        unfolded = _unfold_to(track)
-        try:
-            self._song.view.selected_track = track
-            devices = list(track.devices)
+        view = self._song.view
+        devices = list(track.devices)
+        keys = set(k for k in (_device_key(d) for d in devices) if k is not None)
+
+        def after_the_device_before():  # Live inserts after the selected device
             if before is not None and 0 < before <= len(devices):
-                self._song.view.select_device(devices[before - 1])
+                view.select_device(devices[before - 1])
             elif devices:
-                self._song.view.select_device(devices[-1])
-            keys = set(k for k in (_device_key(d) for d in devices) if k is not None)
-            browser.load_item(item)
-        finally:
-            for group in reversed(unfolded):
-                group.fold_state = True
+                view.select_device(devices[-1])
+
+        _load_onto(self._song, browser, track, item, after_the_device_before)
         devices = list(track.devices)
         index = -1
         for position, device in enumerate(devices):
@@ -335,11 +333,9 @@ class DeviceCommands(object):
     def _set_chain(self, params):
         track, device = self._device(params)
         _require_rack(device)
-        index = _int_arg(params, "chain_index", 0)
-        chains = device.chains
-        if not 0 <= index < len(chains):
-            raise LookupError("%s has no chain %d" % (device.name, index))
-        chain = chains[index]
+        index = _index_arg(params, "chain_index", 0)
+        chain = _checked_index(device.chains, index,
+                               lambda: "%s has no chain %d" % (device.name, index))
         mute = params.get("mute")
         solo = params.get("solo")
         if mute is not None:
@@ -490,7 +486,7 @@ class DeviceCommands(object):
                   "muted": bool(pad.mute), "changed": changed}
         chains = list(pad.chains)
         if chains:
-            result.update(_pad_chain_info(chains[_int_arg(params, "chain_index", 0)]))
+            result.update(_pad_chain_info(chains[_index_arg(params, "chain_index", 0)]))
         return result
 
     def _drum_pad_changes(self, pad, params):
@@ -499,10 +495,8 @@ class DeviceCommands(object):
         chains = list(pad.chains)
         if not chains:
             return []
-        index = _int_arg(params, "chain_index", 0)
-        if not 0 <= index < len(chains):
-            raise LookupError("Pad %s has no chain %d" % (pad.name, index))
-        chain = chains[index]
+        index = _index_arg(params, "chain_index", 0)
+        chain = _checked_index(chains, index, lambda: "Pad %s has no chain %d" % (pad.name, index))
         changes = []
 
         def setter(obj, member, value):

@@ -40,11 +40,9 @@ def _envelope_target(track, fields):
             return "Mixer", sends[ord(letter) - ord("a")]
         last = chr(ord("A") + len(sends) - 1) if sends else "A"
         raise ValueError("Mixer parameter is Volume, Pan or Send A..%s" % last)
-    index = _int_arg(fields, "device_index", 0)
-    devices = track.devices
-    if not 0 <= index < len(devices):
-        raise LookupError("Device %d does not exist on %s" % (index, track.name))
-    device = devices[index]
+    index = _index_arg(fields, "device_index", 0)
+    device = _checked_index(track.devices, index,
+                            lambda: "Device %d does not exist on %s" % (index, track.name))
     return str(device.name), _parameter(device, fields.get("parameter", 0))
 
 

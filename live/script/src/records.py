@@ -51,6 +51,21 @@ def _unfold_to(track):
     return unfolded
 
 
+def _load_onto(song, browser, track, item, prepare=None):
+    """Live's browser loads onto the selected track: the track is unfolded
+    into view and selected, prepare (what picks where the item lands) runs,
+    the item loads, and the groups are folded again whatever happens."""
+    unfolded = _unfold_to(track)
+    try:
+        song.view.selected_track = track
+        if prepare is not None:
+            prepare()
+        browser.load_item(item)
+    finally:
+        for group in reversed(unfolded):
+            group.fold_state = True
+
+
 _DEVICE_TYPES = {1: "instrument", 2: "audio_effect", 4: "midi_effect"}
 
 
@@ -188,9 +203,7 @@ def _parameter(device, which):
     is_index = isinstance(which, int) or (isinstance(which, float) and which.is_integer())
     if is_index:
         index = int(which)
-        if not 0 <= index < len(parameters):
-            raise LookupError("Parameter %d does not exist" % index)
-        return parameters[index]
+        return _checked_index(parameters, index, "Parameter %d does not exist" % index)
     for parameter in parameters:
         if parameter.name == which:
             return parameter
@@ -202,3 +215,11 @@ def _arrangement_clip_at(track, start):
         if abs(float(clip.start_time) - start) <= 0.001:
             return clip
     return None
+
+
+def _arrangement_clip_starting(track, start):
+    """The arrangement clip at start, which must be there."""
+    clip = _arrangement_clip_at(track, start)
+    if clip is None:
+        raise LookupError("No clip starts at %.1f on %s" % (start, track.name))
+    return clip

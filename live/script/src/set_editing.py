@@ -19,8 +19,7 @@ def _new_position(params, what, count):
 
 def _existing_index(params, key, count, message):
     index = _index_arg(params, key, -1)
-    if not 0 <= index < count:
-        raise LookupError(message % index)
+    _checked_index(range(count), index, message % index)
     return index
 
 
@@ -168,9 +167,7 @@ class SetEditingCommands(object):
     def _set_scene(self, params):
         scenes = self._song.scenes
         index = _index_arg(params, "scene_index", 0)
-        if not 0 <= index < len(scenes):
-            raise LookupError("Scene %d does not exist" % index)
-        scene = scenes[index]
+        scene = _checked_index(scenes, index, "Scene %d does not exist" % index)
         name = params.get("name")
         color_index = _int_arg(params, "color_index", None)
         tempo_given, tempo = _optional(params, "tempo")

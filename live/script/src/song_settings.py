@@ -94,10 +94,9 @@ class SongSettingsCommands(object):
     def _set_groove(self, params):
         grooves = self._grooves()
         index = _index_arg(params, "groove_index", 0)
-        if not 0 <= index < len(grooves):
-            raise LookupError("The groove pool has no groove %d (it holds %d; drag grooves in "
-                              "from the browser)" % (index, len(grooves)))
-        groove = grooves[index]
+        groove = _checked_index(grooves, index, lambda: "The groove pool has no groove %d (it "
+                                "holds %d; drag grooves in from the browser)"
+                                % (index, len(grooves)))
         amounts = [(member, _to_float(params[key], key)) for key, member in GROOVE_AMOUNTS
                    if params.get(key) is not None]
         target = None
