@@ -26,16 +26,16 @@ class _Lane(object):
         """The clips a copy named name over start..end cuts, as {clip, start,
         end}; the one it replaces exactly is not cut but replaced."""
         cut, kept = [], []
-        for clip_start, clip_end, name in self.clips:
+        for clip_start, clip_end, clip_name in self.clips:
             if not (clip_start < end - _OVERLAP and clip_end > start + _OVERLAP):
-                kept.append((clip_start, clip_end, name))
+                kept.append((clip_start, clip_end, clip_name))
                 continue
             if not (abs(clip_start - start) <= _SAME_START and clip_end <= end + _SAME_START):
-                cut.append({"clip": name, "start": clip_start, "end": clip_end})
+                cut.append({"clip": clip_name, "start": clip_start, "end": clip_end})
             if clip_start < start:
-                kept.append((clip_start, start, name))
+                kept.append((clip_start, start, clip_name))
             if clip_end > end:
-                kept.append((end, clip_end, name))
+                kept.append((end, clip_end, clip_name))
         kept.append((start, end, name))
         self.clips = kept
         return cut
@@ -144,7 +144,7 @@ class ArrangementCommands(object):
         loop, envelopes and groove."""
         track, clip, start = self._arrangement_clip(params)
         _midi_only(clip)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _replace_notes(clip, specs, from_time=-0.001)
         return {"track": str(track.name), "clip": str(clip.name), "start": float(clip.start_time),
                 "notes": len(specs)}

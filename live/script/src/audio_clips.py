@@ -110,9 +110,17 @@ def _comp_segments(params, track, lanes):
     for segment in given:
         if not isinstance(segment, dict):
             raise ValueError("Each segment must be an object with lane_index, start and end")
-        segments.append((_index_arg(segment, "lane_index", 0),
-                         _to_float(_required(segment, "start"), "start"),
-                         _to_float(_required(segment, "end"), "end")))
+        start = _to_float(_required(segment, "start"), "start")
+        end = _to_float(_required(segment, "end"), "end")
+        if start < 0:
+            raise ValueError("A segment cannot start before the arrangement (start %g)" % start)
+        if end <= start:
+            raise ValueError("A segment must end after it starts (start %g, end %g)"
+                             % (start, end))
+        if end > LAST_BEAT:
+            raise ValueError("A segment cannot end beyond beat %g, where Live's arrangement "
+                             "ends (end %g)" % (LAST_BEAT, end))
+        segments.append((_index_arg(segment, "lane_index", 0), start, end))
     segments.sort(key=lambda segment: segment[1])
     if not segments:
         raise ValueError("No segments to comp")
@@ -140,7 +148,7 @@ def _comp_notes(segments, start):
                                                 seg_end - seg_start):
                 at = offset + float(note.start_time)
                 if seg_start - _EDGE <= at < seg_end:
-                    notes.append({"pitch": int(note.pitch), "start": at - start,
+                    notes.append({"pitch": int(note.pitch), "start": max(0.0, at - start),
                                   "duration": min(float(note.duration), seg_end - at),
                                   "velocity": float(note.velocity), "mute": bool(note.mute)})
     return notes
@@ -276,7 +284,7 @@ class AudioClipCommands(object):
             lane.create_audio_clip(_audio_file(params), start)
             return self._get_take_lanes(params)
         length = _float_arg(params, "length", 4.0)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         clip = lane.create_midi_clip(start, length)
         if clip is None:
             clip = _arrangement_clip_at(lane, start)

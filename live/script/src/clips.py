@@ -44,8 +44,10 @@ def _new_clip_request(track, params):
     length = _float_arg(params, "length", 4.0)
     if length <= 0:
         raise ValueError("A clip needs a length above 0 beats (length %g)" % length)
+    if length > LAST_BEAT:
+        raise ValueError("A clip can be at most %d beats long (length %g)" % (LAST_BEAT, length))
     name = _text_arg(params, "name", "")
-    specs = _make_notes(params.get("notes") or [])
+    specs = _notes_arg(params)
     if not _prop(track, "has_midi_input", False):
         raise ValueError("%s is not a MIDI track" % track.name)
     return length, name, specs
@@ -103,13 +105,13 @@ class ClipCommands(object):
 
     def _set_clip_notes(self, params):
         track, clip = self._clip(params)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _replace_notes(clip, specs)
         return {"track": str(track.name), "clip": str(clip.name), "notes": len(specs)}
 
     def _add_clip_notes(self, params):
         track, clip = self._clip(params)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _add_notes(clip, specs)
         return {"track": str(track.name), "clip": str(clip.name), "added": len(specs)}
 
@@ -174,8 +176,10 @@ class ClipCommands(object):
         length = _float_arg(params, "length", None)
         if slot.has_clip:
             raise ValueError(_slot_holds(index, track, slot))
-        if _prop(track, "can_be_armed", False):
-            track.arm = True
+        if not _prop(track, "can_be_armed", False):
+            raise ValueError("%s cannot record: only MIDI and audio tracks record into their "
+                             "slots" % track.name)
+        track.arm = True
         applied = None
         if length:
             try:

@@ -13,6 +13,8 @@ _SIMPLER_FLAGS = ("retrigger", "pad_slicing")
 SIMPLER_ACTIONS = ("crop", "reverse", "warp_as", "warp_double", "warp_half", "replace_sample")
 _SAMPLE_KEYS = ("file_path", "length", "sample_rate", "warping", "warp_mode", "start_marker",
                 "end_marker", "gain")
+SIMPLER_NO_SAMPLE_LOADING = ("No Live lets a script load a sample into Simpler: drag the file "
+                             "onto Simpler in Live, or make an audio clip of it")
 BROWSER_SEARCH_DEPTH = 6  # levels below the root's children
 PRESET_LIST_LIMIT = 200
 DEFAULT_VISIBLE_MACROS = 8
@@ -408,16 +410,23 @@ class DeviceCommands(object):
         for key in SIMPLER_SETTINGS:
             if params.get(key) is not None:
                 convert = _to_flag if key in _SIMPLER_FLAGS else _to_int
-                settings.append((key, convert(params[key], key)))
-        for key, value in settings:
-            setattr(device, key, value)
-        if action == "warp_as":
-            device.warp_as(_float_arg(params, "beats", 4.0))
-        elif action == "replace_sample":
-            path = _file_path_arg(params, "file_path")
-            device.replace_sample(path)
-        elif action is not None:
-            getattr(device, action)()
+                settings.append((device, key, convert(params[key], key)))
+        beats = _float_arg(params, "beats", 4.0)
+        # The action is checked before any setting is written.
+        if action == "replace_sample":
+            raise ValueError(SIMPLER_NO_SAMPLE_LOADING)
+        if action is not None and _prop(device, "sample", None) is None:
+            raise ValueError("%s holds no sample to %s" % (device.name, action.replace("_", " ")))
+        if action == "warp_as" and beats <= 0:
+            raise ValueError("beats %g must be above 0" % beats)
+
+        def act():
+            if action == "warp_as":
+                device.warp_as(beats)
+            elif action is not None:
+                getattr(device, action)()  # a name of SIMPLER_ACTIONS only
+
+        _write_all(settings, act)
         result = {"track": str(track.name), "device": str(device.name)}
         for key in SIMPLER_SETTINGS + ("multi_sample_mode",):
             value = _prop(device, key, None)

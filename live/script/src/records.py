@@ -2,8 +2,19 @@
 # Shared conventions: notes, groups and records
 # ---------------------------------------------------------------------------
 
+LAST_BEAT = 1576800.0  # Live places nothing in the arrangement beyond this beat
+
+
+def _notes_arg(params):
+    """The notes of a request: a list, or nothing when the key is missing. Any
+    other value is refused before old notes are removed ({} would empty a clip)."""
+    return _make_notes([] if params.get("notes") is None else params["notes"])
+
+
 def _make_notes(notes):
-    """Live's note specifications for a list of note objects."""
+    """Live's note specifications for a list of note objects, each checked
+    first: a note outside pitch 0..127, velocity 0..127, at a time before the
+    clip start or without length lands where no read or removal reaches it."""
     if not isinstance(notes, list):
         raise ValueError("notes must be a list of note objects")
     specs = []
@@ -17,6 +28,14 @@ def _make_notes(notes):
             "velocity": _float_arg(note, "velocity", 100.0),
             "mute": _flag_arg(note, "mute", False),
         }
+        if not 0 <= fields["pitch"] <= 127:
+            raise ValueError("pitch %d is not a MIDI note (0 to 127)" % fields["pitch"])
+        if not 0.0 <= fields["velocity"] <= 127.0:
+            raise ValueError("velocity %g is outside 0 to 127" % fields["velocity"])
+        if fields["duration"] <= 0.0:
+            raise ValueError("duration %g must be above 0 beats" % fields["duration"])
+        if fields["start_time"] < 0.0:
+            raise ValueError("start %g lies before the clip start" % fields["start_time"])
         extras = {}
         if note.get("probability") is not None:
             extras["probability"] = _clamp(_to_float(note["probability"], "probability"), 0.0, 1.0)

@@ -271,28 +271,18 @@ class PresetAndSimplerTest(DeviceTestCase):
                      "replace_sample", action="__init__", **self.SIMPLER)
         self.refused("simpler", "Operator is not a Simpler", track_index=BASS)
 
-    def test_a_sample_path_reaches_live_only_as_an_existing_file(self):
+    def test_no_live_loads_a_sample_from_a_script(self):
+        """Whatever the path, before any setting is written."""
         folder = tempfile.mkdtemp()
         self.addCleanup(lambda: __import__("shutil").rmtree(folder))
-        link = os.path.join(folder, "link")
-        os.symlink(folder, link)
         wav = os.path.join(folder, "hit.wav")
         open(wav, "wb").close()
-        for path, message in [
-            ("hit.wav", "file_path must be an absolute path, not hit.wav"),
-            (folder, "file_path is not an existing file: %s" % folder),
-            (os.path.join(folder, "gone.wav"), "file_path is not an existing file: %s"
-             % os.path.join(folder, "gone.wav")),
-            (link, "file_path is not an existing file: %s" % link),
-            (None, "file_path must be the path of a file"),
-        ]:
+        for path in ("hit.wav", folder, wav, None):
             with self.subTest(path=path):
-                self.refused("simpler", message, action="replace_sample", file_path=path,
+                self.refused("simpler", "No Live lets a script load a sample into Simpler: drag "
+                             "the file onto Simpler in Live, or make an audio clip of it",
+                             action="replace_sample", file_path=path, playback_mode=1,
                              **self.SIMPLER)
-        # a real file passes the check; no Live can replace a Simpler's sample from a script
-        reply = self.live.request("simpler", dict(self.SIMPLER, action="replace_sample", file_path=wav))
-        self.assertEqual("error", reply["status"])
-        self.assertIn("replace_sample", reply["message"])
 
 
 class DrumPadTest(DeviceTestCase):

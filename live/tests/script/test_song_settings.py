@@ -112,8 +112,8 @@ class OlderLiveTest(CommandTestCase):
     def test_a_setting_this_live_lacks(self):
         self.assertEqual({"status": "error", "message": "This Live has no scale_mode for scripts"},
                          self.live.request("set_song", {"metronome": True, "scale_mode": True}))
-        # settings before it stay set, as Live took them
-        self.assertTrue(self.on_main(lambda: self.host.song._metronome))
+        # checked before the first write: the metronome stays as it was
+        self.assertFalse(self.on_main(lambda: self.host.song._metronome))
         self.assertIsNone(self.result("set_song")["scale_mode"])
 
 
