@@ -118,7 +118,7 @@ def _comp_segments(params, track, lanes):
             raise ValueError("A segment must end after it starts (start %g, end %g)"
                              % (start, end))
         if end > LAST_BEAT:
-            raise ValueError("A segment cannot end beyond beat %g, where Live's arrangement "
+            raise ValueError("A segment cannot end beyond beat %d, where Live's arrangement "
                              "ends (end %g)" % (LAST_BEAT, end))
         segments.append((_index_arg(segment, "lane_index", 0), start, end))
     segments.sort(key=lambda segment: segment[1])

@@ -224,6 +224,8 @@ class TakeLaneTest(AudioTestCase):
              "Gtr has no take lane 1 (it has 1)"),
             ("take_lane", {"track_index": GTR, "action": "split"},
              "action is create, rename or new_clip"),
+            ("take_lane", {"track_index": GTR, "action": "rename", "lane_index": True},
+             "lane_index must be an index, not true"),
         ]
         for kind, params, message in cases:
             with self.subTest(params=params):
@@ -294,6 +296,21 @@ class CompTakesTest(AudioTestCase):
                                                                "end": 4}]},
              "Keys has no take lane 2"),
             ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0}]}, "end"),
+            # checked before the main lane's clips are deleted ("Old Comp" lies within each)
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": -2, "end": 4}]},
+             "A segment cannot start before the arrangement (start -2)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0, "end": 2},
+                                                              {"start": 2, "end": 2}]},
+             "A segment must end after it starts (start 2, end 2)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0, "end": 2e6}]},
+             "A segment cannot end beyond beat 1576800, where Live's arrangement ends "
+             "(end 2e+06)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"lane_index": True, "start": 0,
+                                                               "end": 4}]},
+             "lane_index must be an index, not true"),
+            ("take_lane", {"track_index": KEYS, "action": "new_clip", "lane_index": 0,
+                           "notes": [{"pitch": 60, "start": -1, "duration": 1}]},
+             "start -1 lies before the clip start"),
         ])
 
 

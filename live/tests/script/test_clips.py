@@ -157,6 +157,13 @@ class ClipWritesTest(ClipTestCase):
             ("duplicate_clip", {"clip_index": 2}, "Slot 2 on Bass has no clip"),
             ("duplicate_clip", {"to_track_index": 8}, "Track 8 does not exist"),
             ("record_into_slot", {}, "Slot 0 on Bass already holds 'Riff'"),
+            ("record_into_slot", {"track_index": 3, "length": 4},
+             "Group cannot record: only MIDI and audio tracks record into their slots"),
+            ("duplicate_clip", {"to_track_index": 1, "to_clip_index": True},
+             "to_clip_index must be an index, not true"),
+            ("set_clip_notes", {"notes": {}}, "notes must be a list of note objects"),
+            ("create_midi_clip", {"replace": True, "length": 2000000},
+             "A clip can be at most 1576800 beats long (length 2e+06)"),
             ("capture_midi", {},
              "Nothing to capture: play something on an armed or monitored MIDI track first"),
         ])
@@ -172,6 +179,14 @@ class ClipWritesTest(ClipTestCase):
              "duration must be a finite number, not nan"),
             ({"pitch": 60, "start": 0, "duration": 1, "velocity": "inf"},
              "velocity must be a finite number, not inf"),
+            # what Live holds where no read or removal reaches it, or not at all
+            ({"pitch": 200, "start": 0, "duration": 1}, "pitch 200 is not a MIDI note (0 to 127)"),
+            ({"pitch": -1, "start": 0, "duration": 1}, "pitch -1 is not a MIDI note (0 to 127)"),
+            ({"pitch": 60, "start": 0, "duration": 1, "velocity": 500},
+             "velocity 500 is outside 0 to 127"),
+            ({"pitch": 60, "start": 0, "duration": 0}, "duration 0 must be above 0 beats"),
+            ({"pitch": 60, "start": -2, "duration": 1}, "start -2 lies before the clip start"),
+            ({"pitch": True, "start": 0, "duration": 1}, "pitch must be a whole number, not true"),
         ]:
             for kind in ("set_clip_notes", "add_clip_notes", "create_midi_clip"):
                 with self.subTest(kind=kind, note=note):
