@@ -62,6 +62,19 @@ class FakeClipsTest(unittest.TestCase):
             ("another track's parameter", lambda: riff.create_automation_envelope(
                 keys.mixer_device.volume), RuntimeError),
             ("Capture MIDI with nothing played", lambda: song.capture_midi(0), RuntimeError),
+            # the note ranges of Live's object model
+            ("a pitch above 127", lambda: MidiNoteSpecification(128, 0.0, 1.0), ValueError),
+            ("a pitch below 0", lambda: MidiNoteSpecification(-1, 0.0, 1.0), ValueError),
+            ("a velocity above 127", lambda: MidiNoteSpecification(60, 0.0, 1.0, 500.0),
+             ValueError),
+            ("a probability above 1", lambda: MidiNoteSpecification(60, 0.0, 1.0,
+                                                                    probability=1.5), ValueError),
+            ("a release velocity below 0", lambda: MidiNoteSpecification(
+                60, 0.0, 1.0, release_velocity=-1.0), ValueError),
+            ("a colour outside the palette", lambda: setattr(riff, "color_index", 70), ValueError),
+            ("a colour beyond 24 bits", lambda: setattr(riff, "color", 0x1000000), ValueError),
+            ("a clip signature of 4/6", lambda: setattr(riff, "signature_denominator", 6),
+             ValueError),
         ]:
             with self.subTest(what):
                 with self.assertRaises(error):
