@@ -118,6 +118,9 @@ class ArrangementCommands(object):
         track = self._track(params)
         start = _float_arg(params, "start", 0.0)
         length, name, specs = _new_clip_request(track, params)
+        if start < 0 or start + length > LAST_BEAT:  # before a replaced clip is deleted
+            raise ValueError("A clip must lie from beat 0 to %d (start %g, length %g)"
+                             % (LAST_BEAT, start, length))
         create = _prop(track, "create_midi_clip", None)
         if create is None:
             raise ValueError("Creating arrangement clips needs Live 12.1.10 or later")

@@ -45,6 +45,11 @@ class FakeClipsTest(unittest.TestCase):
             ("a filled slot", lambda: bass.clip_slots[0].create_clip(4.0), RuntimeError),
             ("an audio track's slot", lambda: loops.clip_slots[1].create_clip(4.0), RuntimeError),
             ("a length of 0", lambda: keys.clip_slots[0].create_clip(0.0), RuntimeError),
+            ("a length beyond the arrangement", lambda: keys.clip_slots[0].create_clip(2e6),
+             RuntimeError),
+            ("an arrangement clip ending beyond it", lambda: bass.create_midi_clip(1576000.0,
+                                                                                    1000.0),
+             RuntimeError),
             ("an empty slot's delete", lambda: keys.clip_slots[0].delete_clip(), RuntimeError),
             ("an empty slot's copy", lambda: keys.clip_slots[0].duplicate_clip_to(
                 keys.clip_slots[1]), RuntimeError),

@@ -242,7 +242,7 @@ class Track(TrackEditing, TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceCh
         if self._kind != "midi":
             raise RuntimeError("Can only create MIDI clips on MIDI tracks")
         self._check_clip_time(start_time)
-        if length <= 0.0:
+        if length <= 0.0 or start_time + length > self._LAST_START:
             raise RuntimeError("Invalid clip length")
         from .Clip import Clip
         return Clip(length=length, midi=True, start_time=start_time, arrangement=True,
