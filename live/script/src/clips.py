@@ -136,6 +136,15 @@ class ClipCommands(object):
         loop_start = _float_arg(params, "loop_start", None)
         loop_end = _float_arg(params, "loop_end", None)
         track, clip = self._clip(params)
+        # Written in this order, each against the loop as the writes before
+        # it leave it: what Live would refuse is refused before the first.
+        start, end = float(clip.loop_start), float(clip.loop_end)
+        if loop_start is not None:
+            if loop_start >= end:
+                raise ValueError("loop_start %g must lie before loop_end %g" % (loop_start, end))
+            start = loop_start
+        if loop_end is not None and loop_end <= start:
+            raise ValueError("loop_end %g must lie after loop_start %g" % (loop_end, start))
         if looping is not None:
             clip.looping = looping
         if loop_start is not None:

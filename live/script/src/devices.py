@@ -147,7 +147,7 @@ class DeviceCommands(object):
         track = self._track(params)
         name = _text_arg(params, "name", "EQ Eight")
         before = params.get("before_device_index")
-        before = None if before is None else _to_int(before, "before_device_index")
+        before = None if before is None else _index_value(before, "before_device_index")
         browser = Live.Application.get_application().browser
         item = _find_browser_item(browser.audio_effects.children, name, 0)
         if item is None:
@@ -276,7 +276,7 @@ class DeviceCommands(object):
         if params.get("to_track_index") is not None:
             target = self._track({"track_index": params["to_track_index"]})
         to_index = params.get("to_index")
-        to_index = len(target.devices) if to_index is None else _to_int(to_index, "to_index")
+        to_index = len(target.devices) if to_index is None else _index_value(to_index, "to_index")
         if to_index < 0:
             raise ValueError("to_index must be 0 or more")
         self._song.move_device(device, target, to_index)
@@ -355,7 +355,7 @@ class DeviceCommands(object):
         _require_rack(device)
         if action in ("recall_variation", "delete_variation"):
             if params.get("variation_index") is not None:
-                device.selected_variation_index = _to_int(params["variation_index"],
+                device.selected_variation_index = _index_value(params["variation_index"],
                                                           "variation_index")
             if action == "recall_variation":
                 device.recall_selected_variation()
@@ -369,7 +369,7 @@ class DeviceCommands(object):
             except AttributeError:
                 raise ValueError("Adding chains needs Live 12.3")
             if params.get("chain_index") is not None:
-                insert(_to_int(params["chain_index"], "chain_index"))
+                insert(_index_value(params["chain_index"], "chain_index"))
             else:
                 insert()
         elif action == "copy_pad":
@@ -394,7 +394,7 @@ class DeviceCommands(object):
             raise ValueError("%s exposes no presets to Live (only VST and AU plug-ins do)"
                              % device.name)
         if params.get("preset_index") is not None:
-            device.selected_preset_index = _to_int(params["preset_index"], "preset_index")
+            device.selected_preset_index = _index_value(params["preset_index"], "preset_index")
         return {"track": str(track.name), "device": str(device.name),
                 "selected": int(_prop(device, "selected_preset_index", -1)),
                 "presets": [str(p) for p in presets[:PRESET_LIST_LIMIT]], "total": len(presets)}

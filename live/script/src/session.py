@@ -154,7 +154,7 @@ class SessionCommands(object):
         result = {"track_index": _index_arg(params, "track_index", 0), "name": str(track.name)}
         if params.get("return_index") is not None:
             # track_index alone would name a track that was not renamed
-            result["return_index"] = _to_int(params["return_index"], "return_index")
+            result["return_index"] = _index_value(params["return_index"], "return_index")
         return result
 
     def _set_track_mute(self, params):
