@@ -174,6 +174,10 @@ class ClipCommands(object):
             if target.has_clip:
                 if not _flag_arg(params, "replace", False):
                     raise ValueError(_slot_holds(clip_index, target_track, target))
+                # what Live refuses to copy, refused before the clip it replaces is deleted
+                if bool(_prop(source.clip, "is_midi_clip", False)) != \
+                        bool(_prop(target_track, "has_midi_input", False)):
+                    raise ValueError("Cannot duplicate between audio and MIDI tracks")
                 target.delete_clip()
             source.duplicate_clip_to(target)
         return {"track": str(target_track.name), "clip_index": clip_index,

@@ -157,6 +157,8 @@ class ClipWritesTest(ClipTestCase):
              "Clip slot 7 does not exist on Keys"),
             ("duplicate_clip", {"to_track_index": 2, "to_clip_index": 3},
              "Cannot duplicate between audio and MIDI tracks"),
+            ("duplicate_clip", {"to_track_index": 2, "to_clip_index": 0, "replace": True},
+             "Cannot duplicate between audio and MIDI tracks"),
             ("duplicate_clip", {"clip_index": 2}, "Slot 2 on Bass has no clip"),
             ("duplicate_clip", {"to_track_index": 8}, "Track 8 does not exist"),
             ("record_into_slot", {}, "Slot 0 on Bass already holds 'Riff'"),
