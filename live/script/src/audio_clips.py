@@ -182,12 +182,28 @@ class AudioClipCommands(object):
             raise ValueError("This version of Live cannot create audio clips from a script "
                              "(12.0.5 or newer can)")
         if slot.has_clip:
-            slot.delete_clip()
-        clip = create(path)
-        if clip is None:
-            clip = slot.clip
+            clip = self._replaced_by_audio(track, slot, path)
+        else:
+            clip = create(path)
+            if clip is None:
+                clip = slot.clip
         return {"track": str(track.name), "clip_index": index, "clip": str(clip.name),
                 "length": float(clip.length)}
+
+    def _replaced_by_audio(self, track, slot, path):
+        """The slot's clip replaced by one made from path. Live opens the file
+        in an empty slot of the track first, so a file it refuses loses
+        nothing; only a track without one is emptied before Live opens it."""
+        spare = next((s for s in track.clip_slots if not s.has_clip), None)
+        if spare is None:
+            slot.delete_clip()
+            slot.create_audio_clip(path)
+            return slot.clip
+        spare.create_audio_clip(path)
+        slot.delete_clip()
+        spare.duplicate_clip_to(slot)
+        spare.delete_clip()
+        return slot.clip
 
     def _audio_to_midi(self, params):
         conversions = _prop(Live, "Conversions", None)

@@ -76,6 +76,17 @@ class CreateAudioClipTest(AudioTestCase):
                        "Slot 0 on Vox already holds 'Hook'")])
         self.assertEqual("New", self.ok("create_audio_clip", file_path=path, track_index=VOX,
                                         replace=True)["clip"])
+        self.assertEqual([("New", 2.0), None], self.on_main(lambda: [
+            None if s._clip is None else (s._clip._name, s._clip.length)
+            for s in self.host.song._tracks[VOX]._clip_slots]))
+
+    def test_a_file_live_cannot_open_loses_no_clip_it_would_replace(self):
+        text = os.path.join(self.files.folder, "Notes.wav")
+        with open(text, "w") as handle:
+            handle.write("not audio")
+        self.refused([("create_audio_clip", {"file_path": text, "track_index": VOX,
+                                             "replace": True},
+                       "Invalid audio file: %s" % text)])
 
     def test_refusals(self):
         path = self.files.wav("Ok.wav", 1.0)
