@@ -9,7 +9,7 @@ it:
 - fill_arrangement of a 4-beat clip over 1,600 beats of a track holding 400
   arrangement clips. Plain: the track's clips read again for every copy.
 
-usage: clip_calls_bench.py     (prints one line per measure and the ratio)
+usage: python3 live/bench/clip_calls_bench.py   (prints one line per measure and the ratio)
 """
 
 import copy

@@ -26,16 +26,16 @@ class _Lane(object):
         """The clips a copy named name over start..end cuts, as {clip, start,
         end}; the one it replaces exactly is not cut but replaced."""
         cut, kept = [], []
-        for clip_start, clip_end, name in self.clips:
+        for clip_start, clip_end, clip_name in self.clips:
             if not (clip_start < end - _OVERLAP and clip_end > start + _OVERLAP):
-                kept.append((clip_start, clip_end, name))
+                kept.append((clip_start, clip_end, clip_name))
                 continue
             if not (abs(clip_start - start) <= _SAME_START and clip_end <= end + _SAME_START):
-                cut.append({"clip": name, "start": clip_start, "end": clip_end})
+                cut.append({"clip": clip_name, "start": clip_start, "end": clip_end})
             if clip_start < start:
-                kept.append((clip_start, start, name))
+                kept.append((clip_start, start, clip_name))
             if clip_end > end:
-                kept.append((end, clip_end, name))
+                kept.append((end, clip_end, clip_name))
         kept.append((start, end, name))
         self.clips = kept
         return cut
@@ -92,14 +92,11 @@ class ArrangementCommands(object):
         """(track, clip, start) of the arrangement clip at start."""
         track = self._track(params)
         start = _float_arg(params, "start", 0.0)
-        clip = _arrangement_clip_at(track, start)
-        if clip is None:
-            raise LookupError("No clip starts at %.1f on %s" % (start, track.name))
-        return track, clip, start
+        return track, _arrangement_clip_starting(track, start), start
 
     def _get_arrangement_clips(self, params):
         if params.get("track_index") is not None:
-            listed = [(_int_arg(params, "track_index", 0), self._track(params))]
+            listed = [(_index_arg(params, "track_index", 0), self._track(params))]
         else:
             listed = list(enumerate(self._song.tracks))
         tracks = []
@@ -121,6 +118,9 @@ class ArrangementCommands(object):
         track = self._track(params)
         start = _float_arg(params, "start", 0.0)
         length, name, specs = _new_clip_request(track, params)
+        if start < 0 or start + length > LAST_BEAT:  # before a replaced clip is deleted
+            raise ValueError("A clip must lie from beat 0 to %d (start %g, length %g)"
+                             % (LAST_BEAT, start, length))
         create = _prop(track, "create_midi_clip", None)
         if create is None:
             raise ValueError("Creating arrangement clips needs Live 12.1.10 or later")
@@ -147,7 +147,7 @@ class ArrangementCommands(object):
         loop, envelopes and groove."""
         track, clip, start = self._arrangement_clip(params)
         _midi_only(clip)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _replace_notes(clip, specs, from_time=-0.001)
         return {"track": str(track.name), "clip": str(clip.name), "start": float(clip.start_time),
                 "notes": len(specs)}
@@ -156,16 +156,14 @@ class ArrangementCommands(object):
         """Live cannot move an arrangement clip: it is copied to the new place
         and the original deleted. A copy that overlaps the original makes Live
         cut the original, so every piece of it is deleted, never the copy."""
-        track_index = _int_arg(params, "track_index", 0)
+        track_index = _index_arg(params, "track_index", 0)
         source_track = self._track({"track_index": track_index})
         start = _float_arg(params, "start", 0.0)
         target_index = params.get("to_track_index")
         target_track = self._track({"track_index": track_index if target_index is None
                                     else target_index})
         to_start = _float_arg(params, "to_start", 0.0)
-        clip = _arrangement_clip_at(source_track, start)
-        if clip is None:
-            raise LookupError("No clip starts at %.1f on %s" % (start, source_track.name))
+        clip = _arrangement_clip_starting(source_track, start)
         name = str(clip.name)
         same_track = source_track == target_track
         if same_track and abs(to_start - float(clip.start_time)) < 0.001:

@@ -110,9 +110,17 @@ def _comp_segments(params, track, lanes):
     for segment in given:
         if not isinstance(segment, dict):
             raise ValueError("Each segment must be an object with lane_index, start and end")
-        segments.append((_int_arg(segment, "lane_index", 0),
-                         _to_float(_required(segment, "start"), "start"),
-                         _to_float(_required(segment, "end"), "end")))
+        start = _to_float(_required(segment, "start"), "start")
+        end = _to_float(_required(segment, "end"), "end")
+        if start < 0:
+            raise ValueError("A segment cannot start before the arrangement (start %g)" % start)
+        if end <= start:
+            raise ValueError("A segment must end after it starts (start %g, end %g)"
+                             % (start, end))
+        if end > LAST_BEAT:
+            raise ValueError("A segment cannot end beyond beat %d, where Live's arrangement "
+                             "ends (end %g)" % (LAST_BEAT, end))
+        segments.append((_index_arg(segment, "lane_index", 0), start, end))
     segments.sort(key=lambda segment: segment[1])
     if not segments:
         raise ValueError("No segments to comp")
@@ -121,9 +129,8 @@ def _comp_segments(params, track, lanes):
             raise ValueError("Segments overlap at beat %g" % segment[1])
     found = []
     for index, start, end in segments:
-        if not 0 <= index < len(lanes):
-            raise LookupError("%s has no take lane %d" % (track.name, index))
-        lane = lanes[index]
+        lane = _checked_index(lanes, index,
+                              lambda: "%s has no take lane %d" % (track.name, index))
         clips = [clip for clip in lane.arrangement_clips
                  if _clip_range(clip)[0] < end and _clip_range(clip)[1] > start]
         found.append((lane, start, end, clips))
@@ -141,7 +148,7 @@ def _comp_notes(segments, start):
                                                 seg_end - seg_start):
                 at = offset + float(note.start_time)
                 if seg_start - _EDGE <= at < seg_end:
-                    notes.append({"pitch": int(note.pitch), "start": at - start,
+                    notes.append({"pitch": int(note.pitch), "start": max(0.0, at - start),
                                   "duration": min(float(note.duration), seg_end - at),
                                   "velocity": float(note.velocity), "mute": bool(note.mute)})
     return notes
@@ -167,7 +174,7 @@ class AudioClipCommands(object):
                     "clip": str(_prop(clip, "name", "")),
                     "length": float(_prop(clip, "length", 0.0))}
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         if slot.has_clip and not _flag_arg(params, "replace", False):
             raise ValueError(_slot_holds(index, track, slot))
         create = _prop(slot, "create_audio_clip", None)
@@ -175,12 +182,28 @@ class AudioClipCommands(object):
             raise ValueError("This version of Live cannot create audio clips from a script "
                              "(12.0.5 or newer can)")
         if slot.has_clip:
-            slot.delete_clip()
-        clip = create(path)
-        if clip is None:
-            clip = slot.clip
+            clip = self._replaced_by_audio(track, slot, path)
+        else:
+            clip = create(path)
+            if clip is None:
+                clip = slot.clip
         return {"track": str(track.name), "clip_index": index, "clip": str(clip.name),
                 "length": float(clip.length)}
+
+    def _replaced_by_audio(self, track, slot, path):
+        """The slot's clip replaced by one made from path. Live opens the file
+        in an empty slot of the track first, so a file it refuses loses
+        nothing; only a track without one is emptied before Live opens it."""
+        spare = next((s for s in track.clip_slots if not s.has_clip), None)
+        if spare is None:
+            slot.delete_clip()
+            slot.create_audio_clip(path)
+            return slot.clip
+        spare.create_audio_clip(path)
+        slot.delete_clip()
+        spare.duplicate_clip_to(slot)
+        spare.delete_clip()
+        return slot.clip
 
     def _audio_to_midi(self, params):
         conversions = _prop(Live, "Conversions", None)
@@ -266,11 +289,9 @@ class AudioClipCommands(object):
                 lane.name = name
             return self._get_take_lanes(params)
         lanes = _take_lanes(track)
-        index = _int_arg(params, "lane_index", 0)
-        if not 0 <= index < len(lanes):
-            raise LookupError("%s has no take lane %d (it has %d)"
+        index = _index_arg(params, "lane_index", 0)
+        lane = _checked_index(lanes, index, lambda: "%s has no take lane %d (it has %d)"
                               % (track.name, index, len(lanes)))
-        lane = lanes[index]
         if action == "rename":
             lane.name = name
             return self._get_take_lanes(params)
@@ -279,7 +300,7 @@ class AudioClipCommands(object):
             lane.create_audio_clip(_audio_file(params), start)
             return self._get_take_lanes(params)
         length = _float_arg(params, "length", 4.0)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         clip = lane.create_midi_clip(start, length)
         if clip is None:
             clip = _arrangement_clip_at(lane, start)

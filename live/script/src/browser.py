@@ -162,10 +162,8 @@ class BrowserCommands(object):
         target = None
         if replace is not None:
             index = _index_value(replace, "replace_device_index")
-            devices = track.devices
-            if not 0 <= index < len(devices):
-                raise LookupError("Device %d does not exist on %s" % (index, track.name))
-            target = devices[index]
+            target = _checked_index(track.devices, index,
+                                    lambda: "Device %d does not exist on %s" % (index, track.name))
         browser = self._browser()
         path = _text_arg(params, "path", "").strip()
         uri = _text_arg(params, "uri", "").strip()
@@ -182,15 +180,12 @@ class BrowserCommands(object):
                               % (path or uri or "(no path or uri)"))
         if not _prop(item, "is_loadable", False):
             raise ValueError("%s is a folder; browse into it and pick an item" % item.name)
-        unfolded = _unfold_to(track)
-        try:
-            self._song.view.selected_track = track
+
+        def aim_the_swap():
             if target is not None and browser.hotswap_target != target:
                 browser.hotswap_target = target  # setting the current target again fails
-            browser.load_item(item)
-        finally:
-            for group in reversed(unfolded):
-                group.fold_state = True
+
+        _load_onto(self._song, browser, track, item, aim_the_swap)
         return {"track": str(track.name), "loaded": str(item.name),
                 "devices": [_describe_device(i, d) for i, d in enumerate(track.devices)]}
 

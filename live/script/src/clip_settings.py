@@ -16,6 +16,12 @@ CLIP_PROPERTIES = (
     ("ram_mode", _FLAG),
 )
 _CLIP_PROPERTY_KINDS = dict(CLIP_PROPERTIES)
+# Live's ranges, checked before the first write so a refusal changes nothing.
+_CLIP_RANGES = {"color_index": (0, 69), "launch_mode": (0, 3), "launch_quantization": (0, 14),
+                "velocity_amount": (0.0, 1.0), "pitch_coarse": (-48, 48),
+                "pitch_fine": (-50.0, 50.0), "signature_numerator": (1, 99),
+                "signature_denominator": (1, 16), "gain": (0.0, 1.0)}
+_AUDIO_ONLY = ("gain", "pitch_coarse", "pitch_fine", "warping", "warp_mode", "ram_mode")
 _PAIRS = {"loop_start": "loop_end", "start_marker": "end_marker"}
 _SECONDS = {"loop_end": "loop_start", "end_marker": "start_marker"}
 CLIP_INFO = (
@@ -44,6 +50,39 @@ def _converted(key, value):
     if kind == _NUMBER:
         return _to_float(value, key)
     return _to_int(value, key)
+
+
+def _check_ranges(values):
+    for key, value in values.items():
+        if key in _CLIP_RANGES:
+            low, high = _CLIP_RANGES[key]
+            if not low <= value <= high:
+                raise ValueError("%s %g is outside %g to %g" % (key, value, low, high))
+    denominator = values.get("signature_denominator")
+    if denominator is not None and denominator & (denominator - 1):
+        raise ValueError("signature_denominator %d is not 1, 2, 4, 8 or 16" % denominator)
+
+
+def _check_against_clip(clip, values):
+    """What the clip's own state refuses: audio settings on a MIDI clip, a
+    start at or beyond the end that stays, an end at or before the start."""
+    if not _prop(clip, "is_audio_clip", False):
+        for key in _AUDIO_ONLY:
+            if key in values:
+                raise ValueError("%s is a MIDI clip; %s is an audio-clip setting"
+                                 % (clip.name, key))
+    for first, second in _PAIRS.items():
+        if first in values and second in values:
+            continue
+        if first in values:
+            end = float(_prop(clip, second, 0.0) or 0.0)
+            if values[first] >= end:
+                raise ValueError("%s %g must lie before %s %g" % (first, values[first], second, end))
+        elif second in values:
+            start = float(_prop(clip, first, 0.0) or 0.0)
+            if values[second] <= start:
+                raise ValueError("%s %g must lie after %s %g"
+                                 % (second, values[second], first, start))
 
 
 def _write_pair(clip, first_key, second_key, first, second):
@@ -100,7 +139,9 @@ class ClipSettingsCommands(object):
             if first in values and second in values and values[first] >= values[second]:
                 raise ValueError("%s %g must lie before %s %g"
                                  % (first, values[first], second, values[second]))
+        _check_ranges(values)
         track, clip = self._any_clip(params)
+        _check_against_clip(clip, values)
         if "warp_mode" in values:
             available = _prop(clip, "available_warp_modes", None)
             if available is not None:

@@ -44,8 +44,10 @@ def _new_clip_request(track, params):
     length = _float_arg(params, "length", 4.0)
     if length <= 0:
         raise ValueError("A clip needs a length above 0 beats (length %g)" % length)
+    if length > LAST_BEAT:
+        raise ValueError("A clip can be at most %d beats long (length %g)" % (LAST_BEAT, length))
     name = _text_arg(params, "name", "")
-    specs = _make_notes(params.get("notes") or [])
+    specs = _notes_arg(params)
     if not _prop(track, "has_midi_input", False):
         raise ValueError("%s is not a MIDI track" % track.name)
     return length, name, specs
@@ -66,7 +68,7 @@ class ClipCommands(object):
     def _get_clips(self, params):
         song = self._song
         if params.get("track_index") is not None:
-            listed = [(_int_arg(params, "track_index", 0), self._track(params))]
+            listed = [(_index_arg(params, "track_index", 0), self._track(params))]
         else:
             listed = list(enumerate(song.tracks))
         tracks = []
@@ -88,7 +90,7 @@ class ClipCommands(object):
 
     def _create_midi_clip(self, params):
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         length, name, specs = _new_clip_request(track, params)
         if slot.has_clip:
             if not _flag_arg(params, "replace", False):
@@ -103,13 +105,13 @@ class ClipCommands(object):
 
     def _set_clip_notes(self, params):
         track, clip = self._clip(params)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _replace_notes(clip, specs)
         return {"track": str(track.name), "clip": str(clip.name), "notes": len(specs)}
 
     def _add_clip_notes(self, params):
         track, clip = self._clip(params)
-        specs = _make_notes(params.get("notes") or [])
+        specs = _notes_arg(params)
         _add_notes(clip, specs)
         return {"track": str(track.name), "clip": str(clip.name), "added": len(specs)}
 
@@ -126,7 +128,7 @@ class ClipCommands(object):
             slot.stop()
         else:
             slot.fire()
-        return {"track": str(track.name), "clip_index": _int_arg(params, "clip_index", 0),
+        return {"track": str(track.name), "clip_index": _index_arg(params, "clip_index", 0),
                 "fired": not stop}
 
     def _set_clip_loop(self, params):
@@ -134,13 +136,22 @@ class ClipCommands(object):
         loop_start = _float_arg(params, "loop_start", None)
         loop_end = _float_arg(params, "loop_end", None)
         track, clip = self._clip(params)
+        # Written in this order, each against the loop as the writes before
+        # it leave it: what Live would refuse is refused before the first.
+        start, end = float(clip.loop_start), float(clip.loop_end)
+        if loop_start is not None:
+            if loop_start >= end:
+                raise ValueError("loop_start %g must lie before loop_end %g" % (loop_start, end))
+            start = loop_start
+        if loop_end is not None and loop_end <= start:
+            raise ValueError("loop_end %g must lie after loop_start %g" % (loop_end, start))
         if looping is not None:
             clip.looping = looping
         if loop_start is not None:
             clip.loop_start = loop_start
         if loop_end is not None:
             clip.loop_end = loop_end
-        return _describe_clip(_int_arg(params, "clip_index", 0), self._clip_slot(params)[1])
+        return _describe_clip(_index_arg(params, "clip_index", 0), self._clip_slot(params)[1])
 
     def _set_clip_name(self, params):
         track, clip = self._clip(params)
@@ -155,15 +166,18 @@ class ClipCommands(object):
         if target_index is None:
             target_index = params.get("track_index", 0)
         target_track = self._track({"track_index": target_index})
-        clip_index = _int_arg(params, "to_clip_index", 0)
-        slots = target_track.clip_slots
-        if not 0 <= clip_index < len(slots):
-            raise LookupError("Clip slot %d does not exist on %s" % (clip_index, target_track.name))
-        target = slots[clip_index]
+        clip_index = _index_arg(params, "to_clip_index", 0)
+        target = _checked_index(target_track.clip_slots, clip_index,
+                                lambda: "Clip slot %d does not exist on %s"
+                                % (clip_index, target_track.name))
         if target != source:  # onto itself: the clip is already there
             if target.has_clip:
                 if not _flag_arg(params, "replace", False):
                     raise ValueError(_slot_holds(clip_index, target_track, target))
+                # what Live refuses to copy, refused before the clip it replaces is deleted
+                if bool(_prop(source.clip, "is_midi_clip", False)) != \
+                        bool(_prop(target_track, "has_midi_input", False)):
+                    raise ValueError("Cannot duplicate between audio and MIDI tracks")
                 target.delete_clip()
             source.duplicate_clip_to(target)
         return {"track": str(target_track.name), "clip_index": clip_index,
@@ -171,12 +185,14 @@ class ClipCommands(object):
 
     def _record_into_slot(self, params):
         track, slot = self._clip_slot(params)
-        index = _int_arg(params, "clip_index", 0)
+        index = _index_arg(params, "clip_index", 0)
         length = _float_arg(params, "length", None)
         if slot.has_clip:
             raise ValueError(_slot_holds(index, track, slot))
-        if _prop(track, "can_be_armed", False):
-            track.arm = True
+        if not _prop(track, "can_be_armed", False):
+            raise ValueError("%s cannot record: only MIDI and audio tracks record into their "
+                             "slots" % track.name)
+        track.arm = True
         applied = None
         if length:
             try:

@@ -13,6 +13,8 @@ _SIMPLER_FLAGS = ("retrigger", "pad_slicing")
 SIMPLER_ACTIONS = ("crop", "reverse", "warp_as", "warp_double", "warp_half", "replace_sample")
 _SAMPLE_KEYS = ("file_path", "length", "sample_rate", "warping", "warp_mode", "start_marker",
                 "end_marker", "gain")
+SIMPLER_NO_SAMPLE_LOADING = ("No Live lets a script load a sample into Simpler: drag the file "
+                             "onto Simpler in Live, or make an audio clip of it")
 BROWSER_SEARCH_DEPTH = 6  # levels below the root's children
 PRESET_LIST_LIMIT = 200
 DEFAULT_VISIBLE_MACROS = 8
@@ -145,24 +147,22 @@ class DeviceCommands(object):
         track = self._track(params)
         name = _text_arg(params, "name", "EQ Eight")
         before = params.get("before_device_index")
-        before = None if before is None else _to_int(before, "before_device_index")
+        before = None if before is None else _index_value(before, "before_device_index")
         browser = Live.Application.get_application().browser
         item = _find_browser_item(browser.audio_effects.children, name, 0)
         if item is None:
             raise LookupError("Live's browser has no audio effect called %s" % name)
-        unfolded = _unfold_to(track)
-        try:
-            self._song.view.selected_track = track
-            devices = list(track.devices)
+        view = self._song.view
+        devices = list(track.devices)
+        keys = set(k for k in (_device_key(d) for d in devices) if k is not None)
+
+        def after_the_device_before():  # Live inserts after the selected device
             if before is not None and 0 < before <= len(devices):
-                self._song.view.select_device(devices[before - 1])
+                view.select_device(devices[before - 1])
             elif devices:
-                self._song.view.select_device(devices[-1])
-            keys = set(k for k in (_device_key(d) for d in devices) if k is not None)
-            browser.load_item(item)
-        finally:
-            for group in reversed(unfolded):
-                group.fold_state = True
+                view.select_device(devices[-1])
+
+        _load_onto(self._song, browser, track, item, after_the_device_before)
         devices = list(track.devices)
         index = -1
         for position, device in enumerate(devices):
@@ -276,7 +276,7 @@ class DeviceCommands(object):
         if params.get("to_track_index") is not None:
             target = self._track({"track_index": params["to_track_index"]})
         to_index = params.get("to_index")
-        to_index = len(target.devices) if to_index is None else _to_int(to_index, "to_index")
+        to_index = len(target.devices) if to_index is None else _index_value(to_index, "to_index")
         if to_index < 0:
             raise ValueError("to_index must be 0 or more")
         self._song.move_device(device, target, to_index)
@@ -335,11 +335,9 @@ class DeviceCommands(object):
     def _set_chain(self, params):
         track, device = self._device(params)
         _require_rack(device)
-        index = _int_arg(params, "chain_index", 0)
-        chains = device.chains
-        if not 0 <= index < len(chains):
-            raise LookupError("%s has no chain %d" % (device.name, index))
-        chain = chains[index]
+        index = _index_arg(params, "chain_index", 0)
+        chain = _checked_index(device.chains, index,
+                               lambda: "%s has no chain %d" % (device.name, index))
         mute = params.get("mute")
         solo = params.get("solo")
         if mute is not None:
@@ -357,7 +355,7 @@ class DeviceCommands(object):
         _require_rack(device)
         if action in ("recall_variation", "delete_variation"):
             if params.get("variation_index") is not None:
-                device.selected_variation_index = _to_int(params["variation_index"],
+                device.selected_variation_index = _index_value(params["variation_index"],
                                                           "variation_index")
             if action == "recall_variation":
                 device.recall_selected_variation()
@@ -371,7 +369,7 @@ class DeviceCommands(object):
             except AttributeError:
                 raise ValueError("Adding chains needs Live 12.3")
             if params.get("chain_index") is not None:
-                insert(_to_int(params["chain_index"], "chain_index"))
+                insert(_index_value(params["chain_index"], "chain_index"))
             else:
                 insert()
         elif action == "copy_pad":
@@ -396,7 +394,7 @@ class DeviceCommands(object):
             raise ValueError("%s exposes no presets to Live (only VST and AU plug-ins do)"
                              % device.name)
         if params.get("preset_index") is not None:
-            device.selected_preset_index = _to_int(params["preset_index"], "preset_index")
+            device.selected_preset_index = _index_value(params["preset_index"], "preset_index")
         return {"track": str(track.name), "device": str(device.name),
                 "selected": int(_prop(device, "selected_preset_index", -1)),
                 "presets": [str(p) for p in presets[:PRESET_LIST_LIMIT]], "total": len(presets)}
@@ -412,16 +410,23 @@ class DeviceCommands(object):
         for key in SIMPLER_SETTINGS:
             if params.get(key) is not None:
                 convert = _to_flag if key in _SIMPLER_FLAGS else _to_int
-                settings.append((key, convert(params[key], key)))
-        for key, value in settings:
-            setattr(device, key, value)
-        if action == "warp_as":
-            device.warp_as(_float_arg(params, "beats", 4.0))
-        elif action == "replace_sample":
-            path = _file_path_arg(params, "file_path")
-            device.replace_sample(path)
-        elif action is not None:
-            getattr(device, action)()
+                settings.append((device, key, convert(params[key], key)))
+        beats = _float_arg(params, "beats", 4.0)
+        # The action is checked before any setting is written.
+        if action == "replace_sample":
+            raise ValueError(SIMPLER_NO_SAMPLE_LOADING)
+        if action is not None and _prop(device, "sample", None) is None:
+            raise ValueError("%s holds no sample to %s" % (device.name, action.replace("_", " ")))
+        if action == "warp_as" and beats <= 0:
+            raise ValueError("beats %g must be above 0" % beats)
+
+        def act():
+            if action == "warp_as":
+                device.warp_as(beats)
+            elif action is not None:
+                getattr(device, action)()  # a name of SIMPLER_ACTIONS only
+
+        _write_all(settings, act)
         result = {"track": str(track.name), "device": str(device.name)}
         for key in SIMPLER_SETTINGS + ("multi_sample_mode",):
             value = _prop(device, key, None)
@@ -490,7 +495,7 @@ class DeviceCommands(object):
                   "muted": bool(pad.mute), "changed": changed}
         chains = list(pad.chains)
         if chains:
-            result.update(_pad_chain_info(chains[_int_arg(params, "chain_index", 0)]))
+            result.update(_pad_chain_info(chains[_index_arg(params, "chain_index", 0)]))
         return result
 
     def _drum_pad_changes(self, pad, params):
@@ -499,10 +504,8 @@ class DeviceCommands(object):
         chains = list(pad.chains)
         if not chains:
             return []
-        index = _int_arg(params, "chain_index", 0)
-        if not 0 <= index < len(chains):
-            raise LookupError("Pad %s has no chain %d" % (pad.name, index))
-        chain = chains[index]
+        index = _index_arg(params, "chain_index", 0)
+        chain = _checked_index(chains, index, lambda: "Pad %s has no chain %d" % (pad.name, index))
         changes = []
 
         def setter(obj, member, value):

@@ -40,11 +40,9 @@ def _envelope_target(track, fields):
             return "Mixer", sends[ord(letter) - ord("a")]
         last = chr(ord("A") + len(sends) - 1) if sends else "A"
         raise ValueError("Mixer parameter is Volume, Pan or Send A..%s" % last)
-    index = _int_arg(fields, "device_index", 0)
-    devices = track.devices
-    if not 0 <= index < len(devices):
-        raise LookupError("Device %d does not exist on %s" % (index, track.name))
-    device = devices[index]
+    index = _index_arg(fields, "device_index", 0)
+    device = _checked_index(track.devices, index,
+                            lambda: "Device %d does not exist on %s" % (index, track.name))
     return str(device.name), _parameter(device, fields.get("parameter", 0))
 
 
@@ -138,9 +136,11 @@ class EnvelopeCommands(object):
                     fields[key] = params.get(key)
             owner, parameter = _envelope_target(track, fields)
             points = _envelope_points(fields.get("points"))
-            if _flag_arg(fields, "display", False):
+            display = _flag_arg(fields, "display", False)
+            db = _flag_arg(fields, "db", False)
+            if display:  # the display path alone, as a pass takes it: aimed values are raw
                 points = _aimed(points, lambda value, p=parameter: _value_for_display(p, value))
-            targets.append((owner, parameter, points, _flag_arg(fields, "db", False),
+            targets.append((owner, parameter, points, db and not display,
                             _flag_arg(fields, "clear", top_clear)))
         return targets
 
@@ -216,6 +216,10 @@ class EnvelopeCommands(object):
     def _clear_envelopes(self, params):
         track, clip = self._any_clip(params)
         if params.get("device_index") is None and params.get("parameter") is None:
+            if _flag_arg(params, "mixer", False):
+                # A mixer control was meant; clearing every envelope would be a guess.
+                raise ValueError("Name the mixer parameter to clear (Volume, Pan or a send); "
+                                 "without mixer and parameter every envelope is cleared")
             clip.clear_all_envelopes()
             cleared = "all"
         else:

@@ -41,6 +41,10 @@ class LocatorCommands(object):
     def _create_locator(self, params):
         song = self._song
         time = _float_arg(params, "time", 0.0)
+        if time < 0:
+            # The play position stops at 0: the cue would land there.
+            raise ValueError("Beat %g lies before the start of the arrangement; a locator needs "
+                             "a time of 0 or more" % time)
         name = _text_arg(params, "name", "")
         cue = _locator_near(song.cue_points, time, LOCATOR_MATCH_BEATS)
         if cue is None:
@@ -49,8 +53,12 @@ class LocatorCommands(object):
             cues = list(song.cue_points)
             cue = _locator_near(cues, time, LOCATOR_MATCH_BEATS)
             if cue is None:
-                # Live snaps a new cue to the beat: the new one nearest to time.
+                # Live snaps a new cue to the beat: the new one nearest to
+                # time; where it snaps onto a locator already there, Live
+                # makes none, and that one is the answer.
                 new = [c for c in cues if all(c != old for old in before)]
+                if not new and time <= float(_prop(song, "song_length", 0.0)):
+                    new = cues
                 near = [c for c in new if abs(float(c.time) - time) <= LOCATOR_SNAP_BEATS]
                 if near:
                     cue = min(near, key=lambda c: abs(float(c.time) - time))

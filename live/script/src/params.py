@@ -11,7 +11,10 @@ _FALSE_TEXTS = ("false", "no", "off", "0", "")
 
 
 def _to_float(value, what):
-    """A finite number from a number or a text holding one."""
+    """A finite number from a number or a text holding one; never a flag
+    (true would read as 1)."""
+    if isinstance(value, bool):
+        raise ValueError("%s must be a number, not %s" % (what, json.dumps(value)))
     number = float(value)  # fails with the conversion's own text
     if math.isnan(number) or math.isinf(number):
         raise ValueError("%s must be a finite number, not %s" % (what, value))
@@ -19,7 +22,9 @@ def _to_float(value, what):
 
 
 def _to_int(value, what):
-    """A whole number from a number or a text holding one."""
+    """A whole number from a number or a text holding one; never a flag."""
+    if isinstance(value, bool):
+        raise ValueError("%s must be a whole number, not %s" % (what, json.dumps(value)))
     if isinstance(value, int):
         return int(value)
     if isinstance(value, str):
@@ -56,6 +61,15 @@ def _index_value(value, what):
     if isinstance(value, bool):
         raise ValueError("%s must be an index, not %s" % (what, json.dumps(value)))
     return _to_int(value, what)
+
+
+def _checked_index(items, index, message):
+    """items[index] for an index within items; else a LookupError with message
+    (a text, or a function giving it, so a name is read only on failure).
+    Python's negative indices would quietly count from the end."""
+    if not 0 <= index < len(items):
+        raise LookupError(message() if callable(message) else message)
+    return items[index]
 
 
 def _index_arg(params, key, default):

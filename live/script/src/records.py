@@ -2,8 +2,19 @@
 # Shared conventions: notes, groups and records
 # ---------------------------------------------------------------------------
 
+LAST_BEAT = 1576800.0  # Live places nothing in the arrangement beyond this beat
+
+
+def _notes_arg(params):
+    """The notes of a request: a list, or nothing when the key is missing. Any
+    other value is refused before old notes are removed ({} would empty a clip)."""
+    return _make_notes([] if params.get("notes") is None else params["notes"])
+
+
 def _make_notes(notes):
-    """Live's note specifications for a list of note objects."""
+    """Live's note specifications for a list of note objects, each checked
+    first: a note outside pitch 0..127, velocity 0..127, at a time before the
+    clip start or without length lands where no read or removal reaches it."""
     if not isinstance(notes, list):
         raise ValueError("notes must be a list of note objects")
     specs = []
@@ -17,6 +28,14 @@ def _make_notes(notes):
             "velocity": _float_arg(note, "velocity", 100.0),
             "mute": _flag_arg(note, "mute", False),
         }
+        if not 0 <= fields["pitch"] <= 127:
+            raise ValueError("pitch %d is not a MIDI note (0 to 127)" % fields["pitch"])
+        if not 0.0 <= fields["velocity"] <= 127.0:
+            raise ValueError("velocity %g is outside 0 to 127" % fields["velocity"])
+        if fields["duration"] <= 0.0:
+            raise ValueError("duration %g must be above 0 beats" % fields["duration"])
+        if fields["start_time"] < 0.0:
+            raise ValueError("start %g lies before the clip start" % fields["start_time"])
         extras = {}
         if note.get("probability") is not None:
             extras["probability"] = _clamp(_to_float(note["probability"], "probability"), 0.0, 1.0)
@@ -49,6 +68,21 @@ def _unfold_to(track):
             unfolded.append(group)
         group = _prop(group, "group_track", None)
     return unfolded
+
+
+def _load_onto(song, browser, track, item, prepare=None):
+    """Live's browser loads onto the selected track: the track is unfolded
+    into view and selected, prepare (what picks where the item lands) runs,
+    the item loads, and the groups are folded again whatever happens."""
+    unfolded = _unfold_to(track)
+    try:
+        song.view.selected_track = track
+        if prepare is not None:
+            prepare()
+        browser.load_item(item)
+    finally:
+        for group in reversed(unfolded):
+            group.fold_state = True
 
 
 _DEVICE_TYPES = {1: "instrument", 2: "audio_effect", 4: "midi_effect"}
@@ -188,9 +222,7 @@ def _parameter(device, which):
     is_index = isinstance(which, int) or (isinstance(which, float) and which.is_integer())
     if is_index:
         index = int(which)
-        if not 0 <= index < len(parameters):
-            raise LookupError("Parameter %d does not exist" % index)
-        return parameters[index]
+        return _checked_index(parameters, index, "Parameter %d does not exist" % index)
     for parameter in parameters:
         if parameter.name == which:
             return parameter
@@ -202,3 +234,11 @@ def _arrangement_clip_at(track, start):
         if abs(float(clip.start_time) - start) <= 0.001:
             return clip
     return None
+
+
+def _arrangement_clip_starting(track, start):
+    """The arrangement clip at start, which must be there."""
+    clip = _arrangement_clip_at(track, start)
+    if clip is None:
+        raise LookupError("No clip starts at %.1f on %s" % (start, track.name))
+    return clip

@@ -151,10 +151,10 @@ class SessionCommands(object):
         name = str(_required(params, "name"))
         track = self._track(params)
         track.name = name
-        result = {"track_index": _int_arg(params, "track_index", 0), "name": str(track.name)}
+        result = {"track_index": _index_arg(params, "track_index", 0), "name": str(track.name)}
         if params.get("return_index") is not None:
             # track_index alone would name a track that was not renamed
-            result["return_index"] = _to_int(params["return_index"], "return_index")
+            result["return_index"] = _index_value(params["return_index"], "return_index")
         return result
 
     def _set_track_mute(self, params):
@@ -185,11 +185,9 @@ class SessionCommands(object):
 
     def _set_send(self, params):
         track = self._track(params)
-        index = _int_arg(params, "send_index", 0)
-        sends = track.mixer_device.sends
-        if not 0 <= index < len(sends):
-            raise LookupError("%s has no send %d" % (track.name, index))
-        send = sends[index]
+        index = _index_arg(params, "send_index", 0)
+        send = _checked_index(track.mixer_device.sends, index,
+                              lambda: "%s has no send %d" % (track.name, index))
         send.value = _aimed_value(send, params, 0.0)
         value, display = _value_and_display(send)
         return {"track": str(track.name), "send": index, "value": value, "display": display}
@@ -294,11 +292,8 @@ class SessionCommands(object):
                 "length": float(song.loop_length)}
 
     def _fire_scene(self, params):
-        index = _int_arg(params, "scene_index", 0)
-        scenes = self._song.scenes
-        if not 0 <= index < len(scenes):
-            raise LookupError("Scene %d does not exist" % index)
-        scene = scenes[index]
+        index = _index_arg(params, "scene_index", 0)
+        scene = _checked_index(self._song.scenes, index, "Scene %d does not exist" % index)
         scene.fire()
         return {"scene_index": index, "name": str(_prop(scene, "name", ""))}
 

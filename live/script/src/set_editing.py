@@ -19,8 +19,7 @@ def _new_position(params, what, count):
 
 def _existing_index(params, key, count, message):
     index = _index_arg(params, key, -1)
-    if not 0 <= index < count:
-        raise LookupError(message % index)
+    _checked_index(range(count), index, message % index)
     return index
 
 
@@ -30,6 +29,28 @@ def _colour_value(text):
     if len(digits) != 6 or any(c not in "0123456789abcdefABCDEF" for c in digits):
         raise ValueError("color must be #rrggbb, not %s" % text)
     return int(digits, 16)
+
+
+def _check_signature(numerator, denominator):
+    """Live's time signatures: 1 to 99 beats of 1, 2, 4, 8 or 16 (0 or None: not given)."""
+    if numerator and not 1 <= numerator <= 99:
+        raise ValueError("signature_numerator %d is outside 1 to 99" % numerator)
+    if denominator and (denominator not in (1, 2, 4, 8, 16)):
+        raise ValueError("signature_denominator %d is not 1, 2, 4, 8 or 16" % denominator)
+
+
+def _check_colour_index(color_index):
+    if color_index is not None and not 0 <= color_index <= 69:
+        raise ValueError("color_index %d is outside Live's colours 0 to 69" % color_index)
+
+
+def _check_scene_values(color_index, tempo, numerator, denominator):
+    """Everything a scene write takes, checked before the first is made."""
+    _check_colour_index(color_index)
+    if tempo and not 20.0 <= tempo <= 999.0:
+        raise ValueError("tempo %g is outside 20 to 999 BPM (0 or null switches the scene's own "
+                         "tempo off)" % tempo)
+    _check_signature(numerator, denominator)
 
 
 def _optional(params, key):
@@ -89,7 +110,10 @@ class SetEditingCommands(object):
                 raise ValueError("%s is not a group" % track.name)
             changes.append(("fold_state", _to_flag(params["fold"], "fold")))
         if params.get("show_chains") is not None:
+            if not _prop(track, "can_show_chains", True):
+                raise ValueError("%s holds no instrument rack whose chains could show" % track.name)
             changes.append(("is_showing_chains", _to_flag(params["show_chains"], "show_chains")))
+        _check_colour_index(dict(changes).get("color_index"))
         stop = _flag_arg(params, "stop", False)
         jump = _float_arg(params, "jump", None)
         for member, value in changes:
@@ -168,9 +192,7 @@ class SetEditingCommands(object):
     def _set_scene(self, params):
         scenes = self._song.scenes
         index = _index_arg(params, "scene_index", 0)
-        if not 0 <= index < len(scenes):
-            raise LookupError("Scene %d does not exist" % index)
-        scene = scenes[index]
+        scene = _checked_index(scenes, index, "Scene %d does not exist" % index)
         name = params.get("name")
         color_index = _int_arg(params, "color_index", None)
         tempo_given, tempo = _optional(params, "tempo")
@@ -178,6 +200,7 @@ class SetEditingCommands(object):
         signature_given = "signature_numerator" in params or "signature_denominator" in params
         numerator = _int_arg(params, "signature_numerator", 0)
         denominator = _int_arg(params, "signature_denominator", 0)
+        _check_scene_values(color_index, tempo, numerator, denominator)
         if signature_given:
             try:
                 scene.time_signature_enabled

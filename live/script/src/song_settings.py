@@ -12,6 +12,8 @@ SONG_SETTINGS = ("root_note", "scale_name", "swing_amount", "groove_amount", "me
 _SETTING_KINDS = {"scale_name": "text", "swing_amount": "number", "groove_amount": "number",
                   "root_note": "integer", "clip_trigger_quantization": "integer",
                   "midi_recording_quantization": "integer"}  # the rest are flags
+_SETTING_RANGES = {"root_note": (0, 11), "swing_amount": (0.0, 1.0), "groove_amount": (0.0, 1.0),
+                   "clip_trigger_quantization": (0, 13), "midi_recording_quantization": (0, 8)}
 SONG_ALIASES = {"link": "is_ableton_link_enabled",
                 "link_start_stop_sync": "is_ableton_link_start_stop_sync_enabled",
                 "tempo_follower": "tempo_follower_enabled",
@@ -64,18 +66,24 @@ class SongSettingsCommands(object):
         numerator = _int_arg(given, "signature_numerator", None)
         settings = [(key, _setting_value(key, given[key])) for key in SONG_SETTINGS
                     if given.get(key) is not None]
-        if denominator is not None:
-            song.signature_denominator = denominator
-        if numerator is not None:
-            song.signature_numerator = numerator
+        # Everything is checked before the first write, so a refusal changes nothing.
+        _check_signature(numerator, denominator)
+        if numerator == 0 or denominator == 0:
+            raise ValueError("A time signature needs 1 or more beats of 1, 2, 4, 8 or 16")
         for key, value in settings:
+            low, high = _SETTING_RANGES.get(key, (value, value))
+            if not low <= value <= high:
+                raise ValueError("%s %g is outside %g to %g" % (key, value, low, high))
             try:
                 getattr(song, key)
             except AttributeError:
                 raise ValueError("This Live has no %s for scripts" % key)
             except Exception:
                 pass
-            setattr(song, key, value)
+        writes = [(song, "signature_denominator", denominator),
+                  (song, "signature_numerator", numerator)]
+        writes = [write for write in writes if write[2] is not None]
+        _write_all(writes + [(song, key, value) for key, value in settings])
         return dict((key, _plain(_prop(song, key, None)))
                     for key in SONG_SETTINGS + ("signature_numerator", "signature_denominator"))
 
@@ -94,10 +102,9 @@ class SongSettingsCommands(object):
     def _set_groove(self, params):
         grooves = self._grooves()
         index = _index_arg(params, "groove_index", 0)
-        if not 0 <= index < len(grooves):
-            raise LookupError("The groove pool has no groove %d (it holds %d; drag grooves in "
-                              "from the browser)" % (index, len(grooves)))
-        groove = grooves[index]
+        groove = _checked_index(grooves, index, lambda: "The groove pool has no groove %d (it "
+                                "holds %d; drag grooves in from the browser)"
+                                % (index, len(grooves)))
         amounts = [(member, _to_float(params[key], key)) for key, member in GROOVE_AMOUNTS
                    if params.get(key) is not None]
         target = None

@@ -58,23 +58,16 @@ class TrackIoCommands(object):
         arm = _flag_arg(params, "arm", None)
         if arm is not None and not _prop(track, "can_be_armed", False):
             raise ValueError("%s cannot be armed" % track.name)
-        done = []  # (member, the option it held): put back, in order, when a step is refused
-        try:
-            for key, side, what in _ROUTING_STEPS:
-                if params.get(key) is None:
-                    continue
-                current, available = _ROUTING_MEMBERS[(side, what)]
-                option = _by_display_name(list(getattr(track, available)), params[key],
-                                          track.name, side, what)
-                done.append((current, getattr(track, current)))
-                setattr(track, current, option)
-        except Exception:
-            for member, old in done:
-                try:
-                    setattr(track, member, old)
-                except Exception:
-                    pass
-            raise
+        writes = []
+        for key, side, what in _ROUTING_STEPS:
+            if params.get(key) is None:
+                continue
+            current, available = _ROUTING_MEMBERS[(side, what)]
+            # The options are read at the write's turn: a channel's depend on the type.
+            writes.append((track, current, lambda available=available, key=key, side=side,
+                           what=what: _by_display_name(list(getattr(track, available)),
+                                                       params[key], track.name, side, what)))
+        _write_all(writes)
         if monitoring is not None:
             track.current_monitoring_state = monitoring
         if arm is not None:

@@ -69,3 +69,27 @@ def _rounded(parameter, places):
         return _finite_or_none(round(float(parameter.value), places))
     except Exception:
         return None
+
+
+def _write_all(writes, then=None):
+    """Writes each (object, member, value) in order, value given or, as a
+    function, found at its turn (after the writes before it), then runs then.
+    When Live refuses a write or then fails, what was written is put back and
+    Live's refusal raised, so a command that fails leaves the set as it was."""
+    done = []
+    try:
+        for obj, member, value in writes:
+            if callable(value):
+                value = value()
+            old = getattr(obj, member)
+            setattr(obj, member, value)
+            done.append((obj, member, old))
+        if then is not None:
+            then()
+    except Exception:
+        for obj, member, old in reversed(done):
+            try:
+                setattr(obj, member, old)
+            except Exception:
+                pass
+        raise

@@ -137,33 +137,23 @@ class ViewCommands(object):
         scene = None
         if params.get("scene_index") is not None:
             index = _index_value(params["scene_index"], "scene_index")
-            scenes = song.scenes
-            if not 0 <= index < len(scenes):
-                raise LookupError("Scene %d does not exist" % index)
-            scene = (index, scenes[index])
+            scene = (index, _checked_index(song.scenes, index, "Scene %d does not exist" % index))
         slot = None
         if track is not None and params.get("clip_index") is not None:
             index = _index_value(params["clip_index"], "clip_index")
-            slots = track.clip_slots
-            if not 0 <= index < len(slots):
-                raise LookupError("Slot %d does not exist on %s" % (index, track.name))
-            slot = slots[index]
+            slot = _checked_index(track.clip_slots, index,
+                                  lambda: "Slot %d does not exist on %s" % (index, track.name))
         arrangement_clip = None
         if track is not None and params.get("start") is not None:
-            start = _float_arg(params, "start", 0.0)
-            arrangement_clip = _arrangement_clip_at(track, start)
-            if arrangement_clip is None:
-                raise LookupError("No clip starts at %.1f on %s" % (start, track.name))
+            arrangement_clip = _arrangement_clip_starting(track, _float_arg(params, "start", 0.0))
         device = chain = device_view = None
         if track is not None and params.get("device_index") is not None:
             device = self._device(params)[1]
             device_view = _prop(device, "view", None)
             if device_view is not None and params.get("chain_index") is not None:
                 index = _index_value(params["chain_index"], "chain_index")
-                chains = _prop(device, "chains", [])
-                if not 0 <= index < len(chains):
-                    raise LookupError("%s has no chain %d" % (device.name, index))
-                chain = chains[index]
+                chain = _checked_index(_prop(device, "chains", []), index,
+                                       lambda: "%s has no chain %d" % (device.name, index))
         follow = _flag_arg(params, "follow", None)
         view_name = VIEWS.get(_text_arg(params, "view", "arrangement").strip().lower(), "Arranger")
         zoom = _view_move(params, "zoom", "in")

@@ -74,14 +74,21 @@ class ClipTestCase(HostTestCase):
         result.pop("track_epoch")
         return result
 
+    def changes(self):
+        """How many changes the fake Live's journal holds."""
+        return len([entry for entry in self.journal()[0] if entry[0] == "change"])
+
     def assert_refusals(self, client, cases):
-        """Each (kind, params, message) is refused with its sentence and changes nothing."""
+        """Each (kind, params, message) is refused with its sentence and changes
+        nothing: not the clips, not the journal (no change written and put
+        back), not the undo history."""
         for kind, params, message in cases:
             with self.subTest(kind=kind, params=params):
-                before = self.state()
+                before, changes = self.state(), self.changes()
                 reply, steps = self.write(client, kind, params)
                 self.assertEqual({"status": "error", "message": message}, reply)
                 self.assertEqual(before, self.state())
+                self.assertEqual(changes, self.changes())
                 self.assertEqual(0, steps)
 
     def slot_clip(self, track, slot):

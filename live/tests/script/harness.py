@@ -184,11 +184,13 @@ class CommandTestCase(HostTestCase):
         return result
 
     def refused(self, kind, message, **params):
-        """The command is refused with message and leaves no change in Live."""
-        before, _ = self.journal()
+        """The command is refused with message and leaves no change in Live:
+        none in the journal (not even one put back), no undo step."""
+        before, steps = self.journal()
         self.assertEqual(error(message), self.live.request(kind, params))
-        after, _ = self.journal()
+        after, steps_after = self.journal()
         self.assertEqual([], [e for e in after[len(before):] if e[0] == "change"])
+        self.assertEqual(steps, steps_after)
 
     def writes(self, kind, **params):
         """The result, after checking the command made one undo step."""

@@ -84,6 +84,10 @@ class ArrangementWritesTest(ClipTestCase):
             ("create_arrangement_clip", {"track_index": 2}, "Loops is not a MIDI track"),
             ("create_arrangement_clip", {"start": 8, "length": -1},
              "A clip needs a length above 0 beats (length -1)"),
+            ("create_arrangement_clip", {"start": -4, "replace": True},
+             "A clip must lie from beat 0 to 1576800 (start -4, length 4)"),
+            ("create_arrangement_clip", {"start": 16, "length": 1576790, "replace": True},
+             "A clip must lie from beat 0 to 1576800 (start 16, length 1.57679e+06)"),
             ("create_arrangement_clip", {"start": 16, "replace": True,
                                          "notes": [{"pitch": 60, "duration": 1}]}, "start"),
             ("delete_arrangement_clip", {"start": 2}, "No clip starts at 2.0 on Bass"),
@@ -99,6 +103,11 @@ class ArrangementWritesTest(ClipTestCase):
             ("duplicate_to_arrangement", {"starts": [0, "later"]},
              "could not convert string to float: 'later'"),
             ("fill_arrangement", {"clip_index": 2}, "Slot 2 on Bass has no clip"),
+            ("set_arrangement_clip_notes", {"notes": {}}, "notes must be a list of note objects"),
+            ("set_arrangement_clip_notes", {"notes": [{"pitch": 60, "start": 0, "duration": 1,
+                                                       "velocity": 128}]},
+             "velocity 128 is outside 0 to 127"),
+            ("move_arrangement_clip", {"track_index": True}, "track_index must be an index, not true"),
         ])
 
 
@@ -163,6 +172,22 @@ class CopiesTest(ClipTestCase):
                                                                   "starts": [0, 2]})
         self.assertEqual([{"clip": "Hook", "start": 0.0, "end": 4.0}], result["trimmed"])
         self.assertEqual([(0.0, 2.0, "Hook"), (2.0, 6.0, "Hook")], self.lane(1))
+
+    def test_what_copies_cut_is_named_by_the_clip_cut(self):
+        client = self.client()
+        self.result(client, "create_midi_clip", {"track_index": 1, "name": "Hook"})
+        for start, name in ((0, "Intro"), (8, "Outro")):
+            self.result(client, "create_arrangement_clip", {"track_index": 1, "start": start,
+                                                            "name": name})
+        result = self.result(client, "duplicate_to_arrangement", {"track_index": 1,
+                                                                  "starts": [2, 4, 7]})
+        self.assertEqual([{"clip": "Intro", "start": 0.0, "end": 4.0},
+                          {"clip": "Hook", "start": 2.0, "end": 6.0},
+                          {"clip": "Hook", "start": 4.0, "end": 8.0},
+                          {"clip": "Outro", "start": 8.0, "end": 12.0}],
+                         sorted(result["trimmed"], key=lambda cut: cut["start"]))
+        self.assertEqual([(0.0, 2.0, "Intro"), (2.0, 4.0, "Hook"), (4.0, 7.0, "Hook"),
+                          (7.0, 11.0, "Hook"), (11.0, 12.0, "Outro")], self.lane(1))
 
     def test_fill(self):
         client = self.client()

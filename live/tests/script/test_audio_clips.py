@@ -76,6 +76,17 @@ class CreateAudioClipTest(AudioTestCase):
                        "Slot 0 on Vox already holds 'Hook'")])
         self.assertEqual("New", self.ok("create_audio_clip", file_path=path, track_index=VOX,
                                         replace=True)["clip"])
+        self.assertEqual([("New", 2.0), None], self.on_main(lambda: [
+            None if s._clip is None else (s._clip._name, s._clip.length)
+            for s in self.host.song._tracks[VOX]._clip_slots]))
+
+    def test_a_file_live_cannot_open_loses_no_clip_it_would_replace(self):
+        text = os.path.join(self.files.folder, "Notes.wav")
+        with open(text, "w") as handle:
+            handle.write("not audio")
+        self.refused([("create_audio_clip", {"file_path": text, "track_index": VOX,
+                                             "replace": True},
+                       "Invalid audio file: %s" % text)])
 
     def test_refusals(self):
         path = self.files.wav("Ok.wav", 1.0)
@@ -224,6 +235,8 @@ class TakeLaneTest(AudioTestCase):
              "Gtr has no take lane 1 (it has 1)"),
             ("take_lane", {"track_index": GTR, "action": "split"},
              "action is create, rename or new_clip"),
+            ("take_lane", {"track_index": GTR, "action": "rename", "lane_index": True},
+             "lane_index must be an index, not true"),
         ]
         for kind, params, message in cases:
             with self.subTest(params=params):
@@ -294,6 +307,21 @@ class CompTakesTest(AudioTestCase):
                                                                "end": 4}]},
              "Keys has no take lane 2"),
             ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0}]}, "end"),
+            # checked before the main lane's clips are deleted ("Old Comp" lies within each)
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": -2, "end": 4}]},
+             "A segment cannot start before the arrangement (start -2)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0, "end": 2},
+                                                              {"start": 2, "end": 2}]},
+             "A segment must end after it starts (start 2, end 2)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"start": 0, "end": 2e6}]},
+             "A segment cannot end beyond beat 1576800, where Live's arrangement ends "
+             "(end 2e+06)"),
+            ("comp_takes", {"track_index": KEYS, "segments": [{"lane_index": True, "start": 0,
+                                                               "end": 4}]},
+             "lane_index must be an index, not true"),
+            ("take_lane", {"track_index": KEYS, "action": "new_clip", "lane_index": 0,
+                           "notes": [{"pitch": 60, "start": -1, "duration": 1}]},
+             "start -1 lies before the clip start"),
         ])
 
 

@@ -18,6 +18,13 @@ FILTER = {"name": "Auto Filter", "class_name": "AutoFilter", "parameters": [
     {"name": "Mode", "value": 0, "curve": "items", "items": ["Clean", "OSR"]},
     {"name": "Drive", "value": 0.5, "curve": "lagging"},
     {"name": "Decay", "value": 0.0, "max": 2.0, "curve": "off_then_ms"},
+    {"name": "Threshold", "value": 0.85, "curve": "db"},
+    {"name": "Width", "value": 0.0, "min": -1.0, "curve": "pan"},
+    # numbers a display shows out of order, and one that leaps over most of them
+    {"name": "Shuffle", "value": 0, "max": 3, "curve": "items", "items": ["1", "5", "2", "8"],
+     "quantized": False},
+    {"name": "Leap", "value": 0, "max": 3, "curve": "items", "items": ["10", "20", "30", "90"],
+     "quantized": False},
 ]}
 
 SET = basic_set(
@@ -107,7 +114,7 @@ class AddressingTest(HostTestCase):
                                 (2.5, "error: Parameter not found: 2.5"),
                                 ("mode", "error: Parameter not found: mode"),
                                 (-1, "error: Parameter -1 does not exist"),
-                                (6, "error: Parameter 6 does not exist")]:
+                                (10, "error: Parameter 10 does not exist")]:
             with self.subTest(which=which):
                 self.assertEqual(expected, self.on_main(lambda: find(which)))
 
@@ -268,6 +275,25 @@ class DisplayTest(HostTestCase):
                          "until it is set", self.aim(4, 10.0))
         self.assertEqual("error: Mode shows no number to aim at; give value instead",
                          self.aim(3, 1.0))
+        for index, name, target in [(8, "Shuffle", 3.0), (9, "Leap", 50.0)]:
+            with self.subTest(name=name):
+                self.assertEqual("error: %s does not rise or fall with its value; give value "
+                                 "instead" % name, self.aim(index, target))
+
+    def test_an_end_that_reads_minus_infinity_is_stepped_into_to_its_edge(self):
+        # A decade's step from -inf reads -42.1 dB: every target below it was aimed there.
+        for target, text in [(-50.0, "-50.0 dB"), (-69.0, "-69.0 dB"), (-60.0, "-60.0 dB"),
+                             (-43.0, "-43.0 dB"), (-42.1, "-42.1 dB"), (-12.0, "-12.0 dB")]:
+            with self.subTest(target=target):
+                self.assertEqual(text, self.aim(6, target)[1])
+        value, text, _, _ = self.aim(6, -90.0)  # below what it shows: its lowest number
+        self.assertEqual("-69.9 dB", text)
+
+    def test_pans_read_as_signed_numbers(self):
+        for target, text in [(-25.0, "25L"), (10.0, "10R"), (0.0, "C"), (-50.0, "50L"),
+                             (50.0, "50R"), (-0.4, "C")]:
+            with self.subTest(target=target):
+                self.assertEqual(text, self.aim(7, target)[1])
 
     def test_aiming_a_fader_at_decibels(self):
         module, song = self.module, self.host.song
@@ -342,7 +368,9 @@ class PureConventionsTest(HostTestCase):
                 (m._to_float, "-Infinity", "x must be a finite number, not -Infinity"),
                 (m._to_float, "abc", "could not convert string to float: 'abc'"),
                 (m._to_int, 2.5, "x must be a whole number, not 2.5"),
-                (m._to_int, "nan", "x must be a finite number, not nan")]:
+                (m._to_int, "nan", "x must be a finite number, not nan"),
+                (m._to_float, True, "x must be a number, not true"),
+                (m._to_int, False, "x must be a whole number, not false")]:
             with self.subTest(fn=fn.__name__, value=value):
                 with self.assertRaises(ValueError) as raised:
                     fn(value, "x")
@@ -354,7 +382,8 @@ class PureConventionsTest(HostTestCase):
         number_in = self.module._number_in
         for text, expected in [("9.10 kHz", 9100.0), ("-2.50 dB", -2.5), ("2.00 s", 2000.0),
                                ("250 ms", 250.0), ("Off", None), ("1.5 sec", 1500.0),
-                               ("+7 st", 7.0), ("50 %", 50.0), ("-", None), ("C", None),
+                               ("+7 st", 7.0), ("50 %", 50.0), ("-", None), ("C", 0.0),
+                               ("25L", -25.0), ("10R", 10.0), ("50 L", -50.0), ("CL", None),
                                ("-inf dB", None), ("1-2", None), ("3 sec left", 3000.0)]:
             with self.subTest(text=text):
                 self.assertEqual(expected, number_in(text))

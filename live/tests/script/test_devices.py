@@ -110,6 +110,11 @@ class ParameterTest(DeviceTestCase):
             (dict(self.EQ, parameter=2, value=3.5), "Notch"),
             (dict(self.EQ, parameter=2, value=99, target_display="1 kHz"), "High Cut 48"),
             (dict(self.EQ, parameter="1 Gain A", value=40), "15.00 dB"),
+            # below the first decade stepped into from "-inf dB", which reads -42.1 dB
+            (dict(self.COMPRESSOR, parameter="Threshold", target_display=-50), "-50.0 dB"),
+            (dict(self.COMPRESSOR, parameter="Threshold", target_display="-69 dB"), "-69.0 dB"),
+            (dict(self.COMPRESSOR, parameter="Threshold", target_display=-43), "-43.0 dB"),
+            (dict(track_index=CHOPS, parameter="Volume", target_display=-60), "-60.0 dB"),
         ]
         for params, display in cases:
             with self.subTest(params=params):
@@ -131,6 +136,11 @@ class ParameterTest(DeviceTestCase):
             (dict(self.EQ, parameter=False, value=1), "parameter must be an index or a name, not false"),
             (dict(self.EQ, parameter="3", value=1), "Parameter not found: 3"),
             (dict(self.EQ, parameter=99, value=1), "Parameter 99 does not exist"),
+            (dict(self.EQ, parameter=3, target_display=True), "target_display must be a number, "
+             "not true"),
+            (dict(self.EQ, parameter=3, value=False), "value must be a number, not false"),
+            (dict(self.EQ, parameter=3, value=1, device_index=True),
+             "device_index must be an index, not true"),
         ]
         for params, message in cases:
             with self.subTest(params=params):
@@ -212,6 +222,11 @@ class RackTest(DeviceTestCase):
         self.assertEqual({"count": 2, "selected": 0, "macros_mapped": False}, rack["variations"])
         result = self.writes("set_chain", chain_index=1, mute=True, **self.RACK)
         self.assertEqual({"track": "Pads", "chain": "Crush", "muted": True, "soloed": False}, result)
+        for index, message in [(True, "chain_index must be an index, not true"),
+                               (-1, "Audio Effect Rack has no chain -1"),
+                               (2, "Audio Effect Rack has no chain 2")]:
+            with self.subTest(chain_index=index):
+                self.refused("set_chain", message, chain_index=index, solo=True, **self.RACK)
 
     def test_rack_actions(self):
         cases = [
@@ -271,28 +286,36 @@ class PresetAndSimplerTest(DeviceTestCase):
                      "replace_sample", action="__init__", **self.SIMPLER)
         self.refused("simpler", "Operator is not a Simpler", track_index=BASS)
 
-    def test_a_sample_path_reaches_live_only_as_an_existing_file(self):
+    def test_an_action_that_cannot_run_writes_no_setting(self):
+        for params, message in [
+            ({"playback_mode": 2, "action": "warp_as", "beats": 0}, "beats 0 must be above 0"),
+            ({"voices": 4, "action": "warp_as", "beats": True}, "beats must be a number, not true"),
+        ]:
+            with self.subTest(params=params):
+                self.refused("simpler", message, **dict(self.SIMPLER, **params))
+        self.on_main(lambda: setattr(self.device(CHOPS, 0), "_sample", None))
+        for action in ("crop", "reverse", "warp_as", "warp_double", "warp_half"):
+            with self.subTest(action=action):
+                self.refused("simpler", "Simpler holds no sample to %s" % action.replace("_", " "),
+                             playback_mode=1, retrigger=True, action=action, **self.SIMPLER)
+
+    def test_a_setting_live_refuses_puts_back_the_ones_before_it(self):
+        reply = self.live.request("simpler", dict(self.SIMPLER, playback_mode=2, voices=99))
+        self.assertEqual({"status": "error", "message": "Voices out of range"}, reply)
+        self.assertEqual(0, self.on_main(lambda: self.device(CHOPS, 0)._playback_mode))
+
+    def test_no_live_loads_a_sample_from_a_script(self):
+        """Whatever the path, before any setting is written."""
         folder = tempfile.mkdtemp()
         self.addCleanup(lambda: __import__("shutil").rmtree(folder))
-        link = os.path.join(folder, "link")
-        os.symlink(folder, link)
         wav = os.path.join(folder, "hit.wav")
         open(wav, "wb").close()
-        for path, message in [
-            ("hit.wav", "file_path must be an absolute path, not hit.wav"),
-            (folder, "file_path is not an existing file: %s" % folder),
-            (os.path.join(folder, "gone.wav"), "file_path is not an existing file: %s"
-             % os.path.join(folder, "gone.wav")),
-            (link, "file_path is not an existing file: %s" % link),
-            (None, "file_path must be the path of a file"),
-        ]:
+        for path in ("hit.wav", folder, wav, None):
             with self.subTest(path=path):
-                self.refused("simpler", message, action="replace_sample", file_path=path,
+                self.refused("simpler", "No Live lets a script load a sample into Simpler: drag "
+                             "the file onto Simpler in Live, or make an audio clip of it",
+                             action="replace_sample", file_path=path, playback_mode=1,
                              **self.SIMPLER)
-        # a real file passes the check; no Live can replace a Simpler's sample from a script
-        reply = self.live.request("simpler", dict(self.SIMPLER, action="replace_sample", file_path=wav))
-        self.assertEqual("error", reply["status"])
-        self.assertIn("replace_sample", reply["message"])
 
 
 class DrumPadTest(DeviceTestCase):

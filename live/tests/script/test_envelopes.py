@@ -81,6 +81,26 @@ class SessionEnvelopesTest(ClipTestCase):
         self.assertEqual(["200 Hz", "16.00 kHz", "200 Hz"], texts)
         self.assertTrue(all(0.0 < v < 1.0 for _, v in points))
 
+    def test_display_points_on_a_pan_and_a_fader(self):
+        """A pan display reads signed; display with db takes the display path alone."""
+        client = self.client()
+        song = self.host.song
+        mixer = lambda: song._tracks[0]._mixer_device
+        for params, control, texts in [
+            ({"mixer": True, "parameter": "pan", "display": True, "points": [
+                {"time": 0, "value": -25}, {"time": 1, "value": 10}, {"time": 2, "value": 0}]},
+             "_panning", ["25L", "10R", "C"]),
+            ({"mixer": True, "parameter": "volume", "display": True, "db": True,
+              "points": [{"time": 0, "value": -6}, {"time": 1, "value": -50}]},
+             "_volume", ["-6.0 dB", "-50.0 dB"]),
+        ]:
+            with self.subTest(params=params):
+                result = self.result(client, "set_clip_envelope", params)
+                name = result["parameter"]
+                shown = self.on_main(lambda: [getattr(mixer(), control).str_for_value(v)
+                                              for _, v in envelopes(self.slot_clip(0, 0))[name]])
+                self.assertEqual(texts, shown)
+
     def test_clearing(self):
         client = self.client()
         self.result(client, "set_clip_envelope", {"device_index": 1, "parameter": 2,
@@ -131,6 +151,16 @@ class SessionEnvelopesTest(ClipTestCase):
              "Parameter 9 does not exist"),
             ("set_clip_envelope", {"clip_index": 3, "points": RAMP}, "Slot 3 on Bass has no clip"),
             ("clear_envelopes", {"start": 3}, "No clip starts at 3.0 on Bass"),
+            ("clear_envelopes", {"mixer": True}, "Name the mixer parameter to clear (Volume, Pan "
+             "or a send); without mixer and parameter every envelope is cleared"),
+            ("set_clip_envelope", {"device_index": True, "parameter": 2, "points": RAMP},
+             "device_index must be an index, not true"),
+            ("set_clip_envelope", {"envelopes": [{"device_index": True, "parameter": 2,
+                                                  "points": RAMP}]},
+             "device_index must be an index, not true"),
+            ("set_clip_envelope", {"device_index": 1, "parameter": "Frequency", "display": True,
+                                   "points": [{"time": 0, "value": True}]},
+             "value must be a number, not true"),
             ("set_clip_envelope", {"track_index": 2, "start": 4, "mixer": True,
                                    "parameter": "volume", "points": RAMP},
              "This Live gives arrangement audio clips no envelopes (Cannot create an automation "

@@ -45,6 +45,11 @@ class FakeClipsTest(unittest.TestCase):
             ("a filled slot", lambda: bass.clip_slots[0].create_clip(4.0), RuntimeError),
             ("an audio track's slot", lambda: loops.clip_slots[1].create_clip(4.0), RuntimeError),
             ("a length of 0", lambda: keys.clip_slots[0].create_clip(0.0), RuntimeError),
+            ("a length beyond the arrangement", lambda: keys.clip_slots[0].create_clip(2e6),
+             RuntimeError),
+            ("an arrangement clip ending beyond it", lambda: bass.create_midi_clip(1576000.0,
+                                                                                    1000.0),
+             RuntimeError),
             ("an empty slot's delete", lambda: keys.clip_slots[0].delete_clip(), RuntimeError),
             ("an empty slot's copy", lambda: keys.clip_slots[0].duplicate_clip_to(
                 keys.clip_slots[1]), RuntimeError),
@@ -62,6 +67,19 @@ class FakeClipsTest(unittest.TestCase):
             ("another track's parameter", lambda: riff.create_automation_envelope(
                 keys.mixer_device.volume), RuntimeError),
             ("Capture MIDI with nothing played", lambda: song.capture_midi(0), RuntimeError),
+            # the note ranges of Live's object model
+            ("a pitch above 127", lambda: MidiNoteSpecification(128, 0.0, 1.0), ValueError),
+            ("a pitch below 0", lambda: MidiNoteSpecification(-1, 0.0, 1.0), ValueError),
+            ("a velocity above 127", lambda: MidiNoteSpecification(60, 0.0, 1.0, 500.0),
+             ValueError),
+            ("a probability above 1", lambda: MidiNoteSpecification(60, 0.0, 1.0,
+                                                                    probability=1.5), ValueError),
+            ("a release velocity below 0", lambda: MidiNoteSpecification(
+                60, 0.0, 1.0, release_velocity=-1.0), ValueError),
+            ("a colour outside the palette", lambda: setattr(riff, "color_index", 70), ValueError),
+            ("a colour beyond 24 bits", lambda: setattr(riff, "color", 0x1000000), ValueError),
+            ("a clip signature of 4/6", lambda: setattr(riff, "signature_denominator", 6),
+             ValueError),
         ]:
             with self.subTest(what):
                 with self.assertRaises(error):

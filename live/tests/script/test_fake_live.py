@@ -66,6 +66,38 @@ class FakeLiveTest(unittest.TestCase):
                 read()
         self.assertEqual(0.5, song.tracks[1].output_meter_left)
 
+    def test_values_outside_lives_limits_are_refused(self):
+        song = self.open()
+        scene, track = song.scenes[0], song.tracks[0]
+        for what, obj, member, value in [
+            ("root note", song, "root_note", 12), ("swing", song, "swing_amount", 1.5),
+            ("groove", song, "groove_amount", -0.5), ("no beats", song, "signature_numerator", 0),
+            ("a third", song, "signature_denominator", 3),
+            ("a slow scene", scene, "tempo", 19.9), ("a fast scene", scene, "tempo", 1000.0),
+            ("a scene in 5/6", scene, "time_signature_denominator", 6),
+            ("a scene of 100 beats", scene, "time_signature_numerator", 100),
+            ("a track colour", track, "color_index", 70), ("a scene colour", scene, "color", -1),
+        ]:
+            with self.subTest(what):
+                before = getattr(song, "_history")[:]
+                with self.assertRaises(ValueError):
+                    setattr(obj, member, value)
+                self.assertEqual(before, song._history)
+        for obj, member, value in [(song, "signature_denominator", 16), (scene, "tempo", 20.0),
+                                   (scene, "time_signature_denominator", 2),
+                                   (song, "root_note", 11), (track, "color_index", 69)]:
+            setattr(obj, member, value)
+            self.assertEqual(value, getattr(obj, member))
+
+    def test_selecting_is_not_an_undo_step(self):
+        song = self.open()
+        song.view.selected_track = song.tracks[1]
+        song.view.selected_scene = song.scenes[0]
+        song.view.detail_clip = None
+        song.view.highlighted_clip_slot = song.tracks[2].clip_slots[0]
+        self.assertEqual((song.tracks[2], [], False),
+                         (song.view.selected_track, song._history, song.can_undo))
+
     def test_the_undo_journal_groups_a_step_and_undo_reverts_it(self):
         song = self.open()
         song.begin_undo_step()

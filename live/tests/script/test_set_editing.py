@@ -61,6 +61,11 @@ class TrackTest(SetEditingTestCase):
             ("set_track", {"track_index": BASS, "fold": True}, "Bass is not a group"),
             ("set_track", {"track_index": BASS, "color_index": 5, "color": "#12345"},
              "color must be #rrggbb, not #12345"),
+            # checked before the colour is written
+            ("set_track", {"track_index": BASS, "color_index": 5, "show_chains": True},
+             "Bass holds no instrument rack whose chains could show"),
+            ("set_track", {"track_index": BASS, "color_index": 70, "color": "#123456"},
+             "color_index 70 is outside Live's colours 0 to 69"),
         ]:
             self.refused(kind, message, **params)
 
@@ -143,6 +148,27 @@ class SceneTest(SetEditingTestCase):
         self.result("set_scene", scene_index=2, signature_numerator=3, signature_denominator=4)
         self.assertEqual("3/8", self.result("set_scene", scene_index=2,
                                             signature_denominator=8)["signature"])
+
+    def test_set_scene_outside_lives_ranges_changes_nothing(self):
+        for params, message in [
+            ({"tempo": 10}, "tempo 10 is outside 20 to 999 BPM (0 or null switches the scene's "
+             "own tempo off)"),
+            ({"tempo": 1000}, "tempo 1000 is outside 20 to 999 BPM (0 or null switches the "
+             "scene's own tempo off)"),
+            ({"tempo": -120}, "tempo -120 is outside 20 to 999 BPM (0 or null switches the "
+             "scene's own tempo off)"),
+            ({"signature_numerator": 100}, "signature_numerator 100 is outside 1 to 99"),
+            ({"signature_numerator": -3}, "signature_numerator -3 is outside 1 to 99"),
+            ({"signature_numerator": 3, "signature_denominator": 6},
+             "signature_denominator 6 is not 1, 2, 4, 8 or 16"),
+            ({"signature_denominator": 32}, "signature_denominator 32 is not 1, 2, 4, 8 or 16"),
+            ({"color_index": 70}, "color_index 70 is outside Live's colours 0 to 69"),
+            ({"tempo": True}, "tempo must be a number, not true"),
+        ]:
+            with self.subTest(params=params):
+                self.refused("set_scene", message, scene_index=1, name="Build", **params)
+        self.assertEqual({"index": 1, "name": "Build", "tempo": 999.0, "tempo_enabled": True},
+                         self.writes("set_scene", scene_index=1, name="Build", tempo=999))
 
 
 class OlderLiveTest(SetEditingTestCase):

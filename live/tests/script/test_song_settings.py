@@ -49,6 +49,18 @@ class SongSettingsTest(CommandTestCase):
             ({"tempo": 90}, "tempo is not a song setting (settings: %s)" % names),
             ({"root_note": True}, "root_note must be an index, not true"),
             ({"metronome": "maybe"}, 'metronome must be true or false, not "maybe"'),
+            # Live's ranges, checked before the first setting is written
+            ({"metronome": True, "root_note": 12}, "root_note 12 is outside 0 to 11"),
+            ({"metronome": True, "swing_amount": 1.5}, "swing_amount 1.5 is outside 0 to 1"),
+            ({"metronome": True, "groove_amount": -0.1}, "groove_amount -0.1 is outside 0 to 1"),
+            ({"metronome": True, "clip_trigger_quantization": 14},
+             "clip_trigger_quantization 14 is outside 0 to 13"),
+            ({"metronome": True, "signature_numerator": 3, "signature_denominator": 6},
+             "signature_denominator 6 is not 1, 2, 4, 8 or 16"),
+            ({"metronome": True, "signature_numerator": 0},
+             "A time signature needs 1 or more beats of 1, 2, 4, 8 or 16"),
+            ({"metronome": True, "signature_numerator": 100},
+             "signature_numerator 100 is outside 1 to 99"),
         ]:
             self.refused("set_song", message, **params)
 
@@ -112,8 +124,8 @@ class OlderLiveTest(CommandTestCase):
     def test_a_setting_this_live_lacks(self):
         self.assertEqual({"status": "error", "message": "This Live has no scale_mode for scripts"},
                          self.live.request("set_song", {"metronome": True, "scale_mode": True}))
-        # settings before it stay set, as Live took them
-        self.assertTrue(self.on_main(lambda: self.host.song._metronome))
+        # checked before the first write: the metronome stays as it was
+        self.assertFalse(self.on_main(lambda: self.host.song._metronome))
         self.assertIsNone(self.result("set_song")["scale_mode"])
 
 

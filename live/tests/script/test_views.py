@@ -150,8 +150,18 @@ class LocatorTest(CommandTestCase):
         self.refused("create_locator", "Beat 60 is past the end of the arrangement (56); Live only "
                      "places locators within it. Put a clip there first.", time=60)
         self.writes("create_locator", time=12)
-        # Live snaps 12.4 onto the cue at 12 and makes none
-        self.refused("create_locator", "Live did not make a locator at beat 12.4", time=12.4)
+        # Live snaps 12.4 onto the cue at 12 and makes none: that one is the locator
+        changes = lambda: ([e for e in self.journal()[0] if e[0] == "change"], self.journal()[1])
+        before = changes()
+        self.assertEqual({"name": "", "time": 12.0}, self.result("create_locator", time=12.4))
+        self.assertEqual(before, changes())
+        # the play position stops at 0: a cue asked before it would land there
+        self.on_main(lambda: setattr(self.host.song, "_current_song_time", 5.0))
+        for time in (-2, -0.0001):
+            self.refused("create_locator", "Beat %g lies before the start of the arrangement; a "
+                         "locator needs a time of 0 or more" % time, time=time)
+        self.assertEqual([{"name": "", "time": 12.0}], self.locators())
+        self.assertEqual(5.0, self.on_main(lambda: self.host.song._current_song_time))
 
     def test_jump_and_delete(self):
         self.result("create_locator", time=4, name="Verse")

@@ -23,14 +23,26 @@ class MidiNoteSpecification(object):
         if extras and not _runtime.settings.note_extras:
             raise TypeError("Python argument types did not match C++ signature: "
                             "this edition takes no probabilities or velocity ranges")
-        self.pitch = _runtime.as_int(pitch)
+        self.pitch = _in_range("pitch", _runtime.as_int(pitch), 0, 127)
         self.start_time = _runtime.as_float(start_time)
         self.duration = _runtime.as_float(duration)
-        self.velocity = _runtime.as_float(velocity)
+        self.velocity = _in_range("velocity", _runtime.as_float(velocity), 0.0, 127.0)
         self.mute = _runtime.as_bool(mute)
-        self.probability = _runtime.as_float(extras.get("probability", 1.0))
-        self.velocity_deviation = _runtime.as_float(extras.get("velocity_deviation", 0.0))
-        self.release_velocity = _runtime.as_float(extras.get("release_velocity", 64.0))
+        self.probability = _in_range(
+            "probability", _runtime.as_float(extras.get("probability", 1.0)), 0.0, 1.0)
+        self.velocity_deviation = _in_range(
+            "velocity_deviation", _runtime.as_float(extras.get("velocity_deviation", 0.0)),
+            -127.0, 127.0)
+        self.release_velocity = _in_range(
+            "release_velocity", _runtime.as_float(extras.get("release_velocity", 64.0)),
+            0.0, 127.0)
+
+
+def _in_range(name, value, low, high):
+    """The note ranges of Live's object model; Live refuses a note outside them."""
+    if not low <= value <= high:
+        raise ValueError("MidiNoteSpecification: %s %s is outside %s..%s" % (name, value, low, high))
+    return value
 
 
 class MidiNote(LiveObject):
@@ -176,8 +188,8 @@ class Clip(LiveObject):
         self._owner = None    # the track, once placed
 
     name = settable("name", _runtime.as_text)
-    color = settable("color", _runtime.as_int)
-    color_index = settable("color_index", _runtime.as_int)
+    color = settable("color", _runtime.as_colour)
+    color_index = settable("color_index", _runtime.as_colour_index)
     muted = settable("muted", _runtime.as_bool)
     looping = settable("looping", _runtime.as_bool)
     legato = settable("legato", _runtime.as_bool)
@@ -185,7 +197,7 @@ class Clip(LiveObject):
     launch_mode = _ranged("launch_mode", _runtime.as_int, 0, 3)
     launch_quantization = _ranged("launch_quantization", _runtime.as_int, 0, 14)
     signature_numerator = _ranged("signature_numerator", _runtime.as_int, 1, 99)
-    signature_denominator = _ranged("signature_denominator", _runtime.as_int, 1, 16)
+    signature_denominator = _ranged("signature_denominator", _runtime.as_denominator, 1, 16)
     is_midi_clip = readonly("is_midi_clip")
     is_arrangement_clip = readonly("is_arrangement_clip")
     is_recording = readonly("is_recording")

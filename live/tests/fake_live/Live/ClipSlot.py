@@ -57,7 +57,7 @@ class ClipSlot(SlotAudioClips, LiveObject):
             raise RuntimeError("Clip slot is not empty")
         if self._track._kind != "midi":
             raise RuntimeError("Can only create clips on MIDI tracks")
-        if length <= 0.0:
+        if not 0.0 < length <= self._track._LAST_START:
             raise RuntimeError("Invalid clip length")
         clip = Clip(length=length, midi=True)
         self._put(clip)

@@ -22,14 +22,15 @@ class Scene(LiveObject):
         self._song = None
 
     name = settable("name", _runtime.as_text)
-    color = settable("color", _runtime.as_int)
-    color_index = settable("color_index", _runtime.as_int)
-    tempo = member_since(_OWN_TEMPO, settable("tempo", _runtime.as_float))
+    color = settable("color", _runtime.as_colour)
+    color_index = settable("color_index", _runtime.as_colour_index)
+    tempo = member_since(_OWN_TEMPO, settable(
+        "tempo", _runtime.ranged(_runtime.as_float, 20.0, 999.0, "Tempo")))
     tempo_enabled = member_since(_OWN_TEMPO, settable("tempo_enabled", _runtime.as_bool))
     time_signature_numerator = member_since(
-        _OWN_TEMPO, settable("time_signature_numerator", _runtime.as_int))
+        _OWN_TEMPO, settable("time_signature_numerator", _runtime.as_numerator))
     time_signature_denominator = member_since(
-        _OWN_TEMPO, settable("time_signature_denominator", _runtime.as_int))
+        _OWN_TEMPO, settable("time_signature_denominator", _runtime.as_denominator))
     time_signature_enabled = member_since(
         _OWN_TEMPO, settable("time_signature_enabled", _runtime.as_bool))
 

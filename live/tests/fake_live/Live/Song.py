@@ -56,9 +56,13 @@ class View(LiveObject):
         self._detail_clip = None
         self._follow_song = False
 
-    selected_track = settable("selected_track")
-    selected_scene = settable("selected_scene")
-    detail_clip = settable("detail_clip")
+    # What is selected or shown is not part of the set: no undo step.
+    selected_track = property(lambda self: self._selected_track,
+                              lambda self, value: object.__setattr__(self, "_selected_track", value))
+    selected_scene = property(lambda self: self._selected_scene,
+                              lambda self, value: object.__setattr__(self, "_selected_scene", value))
+    detail_clip = property(lambda self: self._detail_clip,
+                           lambda self, value: object.__setattr__(self, "_detail_clip", value))
     follow_song = settable("follow_song", _runtime.as_bool)
 
     def select_device(self, device, should_focus=True):
@@ -128,16 +132,18 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
         self._init_cues()
 
     tempo = settable("tempo", _tempo)
-    signature_numerator = settable("signature_numerator", _runtime.as_int)
-    signature_denominator = settable("signature_denominator", _runtime.as_int)
+    signature_numerator = settable("signature_numerator", _runtime.as_numerator)
+    signature_denominator = settable("signature_denominator", _runtime.as_denominator)
     loop = settable("loop", _runtime.as_bool)
     loop_start = settable("loop_start", _song_time)
     loop_length = settable("loop_length", _runtime.as_float)
     metronome = settable("metronome", _runtime.as_bool)
-    root_note = settable("root_note", _runtime.as_int)
+    root_note = settable("root_note", _runtime.ranged(_runtime.as_int, 0, 11, "Root note"))
     scale_name = settable("scale_name", _runtime.as_text)
-    swing_amount = settable("swing_amount", _runtime.as_float)
-    groove_amount = settable("groove_amount", _runtime.as_float)
+    swing_amount = settable("swing_amount",
+                            _runtime.ranged(_runtime.as_float, 0.0, 1.0, "Swing amount"))
+    groove_amount = settable("groove_amount",
+                             _runtime.ranged(_runtime.as_float, 0.0, 1.0, "Groove amount"))
     view = readonly("view")
     master_track = readonly("master_track")
     tuning_system = member_since((12, 0, 0), readonly("tuning_system"))

@@ -76,8 +76,8 @@ class Track(TrackEditing, TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceCh
         self._meters = {"left": 0.0, "right": 0.0, "level": 0.0}
 
     name = settable("name", _runtime.as_text)
-    color = settable("color", _runtime.as_int)
-    color_index = settable("color_index", _runtime.as_int)
+    color = settable("color", _runtime.as_colour)
+    color_index = settable("color_index", _runtime.as_colour_index)
     mute = settable("mute", _runtime.as_bool, check=_not_master)
     solo = settable("solo", _runtime.as_bool, check=_not_master)
     arm = settable("arm", _runtime.as_bool, check=_armable)
@@ -242,7 +242,7 @@ class Track(TrackEditing, TrackAudioClips, TakeLaneOwner, TrackRouting, DeviceCh
         if self._kind != "midi":
             raise RuntimeError("Can only create MIDI clips on MIDI tracks")
         self._check_clip_time(start_time)
-        if length <= 0.0:
+        if length <= 0.0 or start_time + length > self._LAST_START:
             raise RuntimeError("Invalid clip length")
         from .Clip import Clip
         return Clip(length=length, midi=True, start_time=start_time, arrangement=True,

@@ -333,3 +333,29 @@ def as_text(value):
         raise TypeError("Python argument types did not match C++ signature: expected str, got %s"
                         % type(value).__name__)
     return value
+
+
+# Live's limits on values a script sets (a value outside them is refused).
+def ranged(convert, low, high, what):
+    def check(value):
+        value = convert(value)
+        if not low <= value <= high:
+            raise ValueError("%s out of range (%s..%s)" % (what, low, high))
+        return value
+    return check
+
+
+def as_colour(value):
+    """An RGB colour 0x000000..0xFFFFFF (Live takes the nearest palette colour)."""
+    return ranged(as_int, 0, 0xFFFFFF, "Color")(value)
+
+
+as_colour_index = ranged(as_int, 0, 69, "Color index")  # Live's palette of 70
+as_numerator = ranged(as_int, 1, 99, "Signature numerator")
+
+
+def as_denominator(value):
+    value = ranged(as_int, 1, 16, "Signature denominator")(value)
+    if value & (value - 1):
+        raise ValueError("Signature denominator must be a power of two")
+    return value

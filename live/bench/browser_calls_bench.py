@@ -4,7 +4,7 @@ one stops Live's main thread a little), over the generated 40,000-item
 browser. The baseline, run side by side on the same tree, is a plain walk
 that reads each item's whole record before it matches the name.
 
-usage: search_browser_calls.py [ITEMS]   (default 40000)
+usage: python3 live/bench/browser_calls_bench.py [ITEMS]   (default 40000)
 """
 
 import copy
@@ -12,7 +12,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "script"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "script"))
 sys.dont_write_bytecode = True
 
 import harness  # noqa: E402 (puts the fake Live on the path)
