@@ -1,0 +1,123 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { commandRecorder, fixturePath, scriptTransport, startFakeLive } from '../../../../tests/fakes/liveKit/index.js';
+import { runTool } from '../../runTool.js';
+import { fireScene, readSet, writeClip } from './testTools.js';
+import { createToolbox } from './toolbox.js';
+
+const makers = { core: [readSet, writeClip, fireScene] };
+const NOTE = { pitch: 60, start: 0, duration: 1, velocity: 100 };
+
+let live;
+let transport;
+beforeAll(async () => {
+  live = await startFakeLive({ set: fixturePath('assistant_tools.json') });
+  transport = await scriptTransport(live.scriptPort);
+});
+afterAll(async () => {
+  transport?.close();
+  await live?.stop();
+});
+
+// The producer's set as it starts, before every test.
+const START = ['Drums', 'Bass', 'Pad', 'Pad', 'Lead', 'Keys'];
+async function resetTracks() {
+  let { tracks } = await live.op('tracks');
+  while (tracks.length > START.length) {
+    await live.op('delete_track', { index: tracks.indexOf('New') });
+    ({ tracks } = await live.op('tracks'));
+  }
+  for (const [at, name] of START.entries()) {
+    const from = tracks.indexOf(name, at);
+    if (from !== at) await live.op('move_track', { from, to: at });
+    ({ tracks } = await live.op('tracks'));
+  }
+}
+
+async function toolbox() {
+  const box = createToolbox({ send: transport.send, makers });
+  const tools = box.assistantTools();
+  const profile = { around: { start: box.startWrites, finish: box.finishWrites } };
+  const steps = [];
+  const run = async (name, input) => runTool(profile, tools, name, input, (step) => steps.push(step));
+  return { box, run, steps };
+}
+
+const hookOn = async (name) => {
+  const { tracks } = await live.op('clips');
+  return tracks.filter((track) => track.slots[1]?.name === 'Hook').map((track) => track.name).includes(name);
+};
+
+describe('track identity on the fake Live', () => {
+  beforeEach(resetTracks);
+
+  it('runs the first tool of the page unremapped', async () => {
+    const recorder = commandRecorder({ create_midi_clip: {}, remap_tracks: { epoch: 1, indices: [9], moves: [] } });
+    const box = createToolbox({ send: recorder.send, makers });
+    await box.assistantTools().find((tool) => tool.name === 'write_clip').run({ track_index: 2 });
+    expect(recorder.types()).toEqual(['create_midi_clip']);
+  });
+
+  it.each([
+    ['added in front', () => live.op('add_track', { index: 0, name: 'New' }), 'Lead', 5, 'Lead was track_index 4 when the set was read and is 5 now'],
+    ['moved to the front', () => live.op('move_track', { from: 4, to: 0 }), 'Lead', 0, 'Lead was track_index 4 when the set was read and is 0 now'],
+  ])('follows a track %s between get_set and a write, and says so', async (_, edit, name, now, move) => {
+    const { run } = await toolbox();
+    await run('get_set', {});
+    await edit();
+    const answer = await run('write_clip', { track_index: 4, notes: [NOTE] });
+    expect(answer.error).toBe(false);
+    const result = JSON.parse(answer.content);
+    expect(result.track).toBe(name);
+    expect(result.track_moved).toBe(`${move}: Tessiva followed the tracks to where they are now; re-read get_set before the next write.`);
+    expect((await live.op('tracks')).tracks[now]).toBe(name);
+    expect(await hookOn(name)).toBe(true);
+    await live.op('delete_track', { index: now }); // keep the set as it started
+    await live.op('add_track', { index: now, name });
+  });
+
+  it('refuses a write to a track deleted since get_set, and touches nothing', async () => {
+    const { run } = await toolbox();
+    await run('get_set', {});
+    await live.op('delete_track', { index: 4 });
+    const before = await live.op('journal');
+    const answer = await run('write_clip', { track_index: 4 });
+    expect(answer).toEqual({
+      error: true,
+      content: 'Error: Lead (track_index 4 when the set was read) has been deleted: the set changed since it was read. Call get_set and use the tracks as they are now.',
+    });
+    expect(await live.op('journal')).toEqual(before);
+    await live.op('add_track', { index: 4, name: 'Lead' });
+  });
+
+  it('keeps the epoch of the last tool that showed indices: a fire_scene between does not make a stale index fresh', async () => {
+    const { run } = await toolbox();
+    await run('get_set', {});
+    await live.op('add_track', { index: 0, name: 'New' });
+    await run('fire_scene', { scene_index: 0 });
+    const result = JSON.parse((await run('write_clip', { track_index: 1 })).content);
+    expect(result.track).toBe('Bass');
+    expect(result.track_moved).toMatch(/^Bass was track_index 1 when the set was read and is 2 now/);
+  });
+});
+
+describe('the off switch', () => {
+  it.each([
+    ['Unknown command: remap_tracks', true],
+    ['Remote Script 0.8: these tools need 0.9', true],
+    ['Live did not answer in time', false],
+  ])('a remap failing with "%s" runs the tool unchanged (off for good: %s)', async (message, off) => {
+    const recorder = commandRecorder({
+      get_tracks: { tracks: [{ index: 0, name: 'Bass' }] },
+      create_midi_clip: {},
+      remap_tracks: () => { throw new Error(message); },
+    });
+    const box = createToolbox({ send: recorder.send, makers });
+    const [getSet, write] = box.assistantTools();
+    await getSet.run({});
+    await write.run({ track_index: 0 });
+    await write.run({ track_index: 0 });
+    expect(recorder.types()).toEqual(['get_tracks', 'remap_tracks', 'create_midi_clip',
+      ...(off ? [] : ['remap_tracks']), 'create_midi_clip']);
+    expect(box.identity.state().off).toBe(off);
+  });
+});
