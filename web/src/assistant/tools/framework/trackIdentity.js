@@ -1,6 +1,7 @@
 // Track identity: track indices the model read earlier are followed to where
 // those tracks are now, through the script's track-list epochs.
 import { isObject } from '../../../bridge/read.js';
+import { isOlderScriptError } from '../shared/olderScript.js';
 import { nameFields } from './trackNames.js';
 
 const FOLLOWED_TAIL = ': Tessiva followed the tracks to where they are now; re-read get_set before the next write.';
@@ -57,8 +58,6 @@ function sectionPlaces(input, places) {
   });
 }
 
-const unknownScript = (message) => message.includes('Unknown command') || message.includes('these tools need');
-
 // One instance for the page, over the write-tracking command.
 export function trackIdentity(command) {
   let last = null; // the newest track_epoch of any reply
@@ -78,7 +77,7 @@ export function trackIdentity(command) {
     try {
       reply = await command('remap_tracks', { seen_epoch: seen, indices: places.map((place) => place.index) });
     } catch (error) {
-      if (unknownScript(error instanceof Error ? error.message : String(error))) off = true;
+      if (isOlderScriptError(error)) off = true;
       return { input, moves: [] };
     }
     if (typeof reply?.epoch === 'number') last = reply.epoch;

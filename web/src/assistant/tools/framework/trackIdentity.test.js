@@ -1,5 +1,5 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { commandRecorder, fixturePath, scriptTransport, startFakeLive } from '../../../../tests/fakes/liveKit/index.js';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { commandRecorder, fakeLiveSuite } from '../../../../tests/fakes/liveKit/index.js';
 import { runTool } from '../../runTool.js';
 import { fireScene, readSet, writeClip } from './testTools.js';
 import { createToolbox } from './toolbox.js';
@@ -7,34 +7,25 @@ import { createToolbox } from './toolbox.js';
 const makers = { core: [readSet, writeClip, fireScene] };
 const NOTE = { pitch: 60, start: 0, duration: 1, velocity: 100 };
 
-let live;
-let transport;
-beforeAll(async () => {
-  live = await startFakeLive({ set: fixturePath('assistant_tools.json') });
-  transport = await scriptTransport(live.scriptPort);
-});
-afterAll(async () => {
-  transport?.close();
-  await live?.stop();
-});
+const at = fakeLiveSuite();
 
 // The producer's set as it starts, before every test.
 const START = ['Drums', 'Bass', 'Pad', 'Pad', 'Lead', 'Keys'];
 async function resetTracks() {
-  let { tracks } = await live.op('tracks');
+  let { tracks } = await at.live.op('tracks');
   while (tracks.length > START.length) {
-    await live.op('delete_track', { index: tracks.indexOf('New') });
-    ({ tracks } = await live.op('tracks'));
+    await at.live.op('delete_track', { index: tracks.indexOf('New') });
+    ({ tracks } = await at.live.op('tracks'));
   }
-  for (const [at, name] of START.entries()) {
-    const from = tracks.indexOf(name, at);
-    if (from !== at) await live.op('move_track', { from, to: at });
-    ({ tracks } = await live.op('tracks'));
+  for (const [position, name] of START.entries()) {
+    const from = tracks.indexOf(name, position);
+    if (from !== position) await at.live.op('move_track', { from, to: position });
+    ({ tracks } = await at.live.op('tracks'));
   }
 }
 
 async function toolbox() {
-  const box = createToolbox({ send: transport.send, makers });
+  const box = createToolbox({ send: at.send, makers });
   const tools = box.assistantTools();
   const profile = { around: { start: box.startWrites, finish: box.finishWrites } };
   const steps = [];
@@ -43,7 +34,7 @@ async function toolbox() {
 }
 
 const hookOn = async (name) => {
-  const { tracks } = await live.op('clips');
+  const { tracks } = await at.live.op('clips');
   return tracks.filter((track) => track.slots[1]?.name === 'Hook').map((track) => track.name).includes(name);
 };
 
@@ -58,8 +49,8 @@ describe('track identity on the fake Live', () => {
   });
 
   it.each([
-    ['added in front', () => live.op('add_track', { index: 0, name: 'New' }), 'Lead', 5, 'Lead was track_index 4 when the set was read and is 5 now'],
-    ['moved to the front', () => live.op('move_track', { from: 4, to: 0 }), 'Lead', 0, 'Lead was track_index 4 when the set was read and is 0 now'],
+    ['added in front', () => at.live.op('add_track', { index: 0, name: 'New' }), 'Lead', 5, 'Lead was track_index 4 when the set was read and is 5 now'],
+    ['moved to the front', () => at.live.op('move_track', { from: 4, to: 0 }), 'Lead', 0, 'Lead was track_index 4 when the set was read and is 0 now'],
   ])('follows a track %s between get_set and a write, and says so', async (_, edit, name, now, move) => {
     const { run } = await toolbox();
     await run('get_set', {});
@@ -69,30 +60,30 @@ describe('track identity on the fake Live', () => {
     const result = JSON.parse(answer.content);
     expect(result.track).toBe(name);
     expect(result.track_moved).toBe(`${move}: Tessiva followed the tracks to where they are now; re-read get_set before the next write.`);
-    expect((await live.op('tracks')).tracks[now]).toBe(name);
+    expect((await at.live.op('tracks')).tracks[now]).toBe(name);
     expect(await hookOn(name)).toBe(true);
-    await live.op('delete_track', { index: now }); // keep the set as it started
-    await live.op('add_track', { index: now, name });
+    await at.live.op('delete_track', { index: now }); // keep the set as it started
+    await at.live.op('add_track', { index: now, name });
   });
 
   it('refuses a write to a track deleted since get_set, and touches nothing', async () => {
     const { run } = await toolbox();
     await run('get_set', {});
-    await live.op('delete_track', { index: 4 });
-    const before = await live.op('journal');
+    await at.live.op('delete_track', { index: 4 });
+    const before = await at.live.op('journal');
     const answer = await run('write_clip', { track_index: 4 });
     expect(answer).toEqual({
       error: true,
       content: 'Error: Lead (track_index 4 when the set was read) has been deleted: the set changed since it was read. Call get_set and use the tracks as they are now.',
     });
-    expect(await live.op('journal')).toEqual(before);
-    await live.op('add_track', { index: 4, name: 'Lead' });
+    expect(await at.live.op('journal')).toEqual(before);
+    await at.live.op('add_track', { index: 4, name: 'Lead' });
   });
 
   it('keeps the epoch of the last tool that showed indices: a fire_scene between does not make a stale index fresh', async () => {
     const { run } = await toolbox();
     await run('get_set', {});
-    await live.op('add_track', { index: 0, name: 'New' });
+    await at.live.op('add_track', { index: 0, name: 'New' });
     await run('fire_scene', { scene_index: 0 });
     const result = JSON.parse((await run('write_clip', { track_index: 1 })).content);
     expect(result.track).toBe('Bass');

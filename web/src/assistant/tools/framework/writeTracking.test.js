@@ -1,5 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { commandRecorder, fixturePath, scriptTransport, startFakeLive } from '../../../../tests/fakes/liveKit/index.js';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { commandRecorder, fakeLiveSuite } from '../../../../tests/fakes/liveKit/index.js';
 import { makeAssistantCommand } from './assistantCommand.js';
 import { writeTracking } from './writeTracking.js';
 
@@ -8,20 +8,11 @@ const note = (pitch, start) => ({ pitch, start, duration: 0.5, velocity: 100, mu
 // The sample conversation's chord, bass written last: Live answers it sorted.
 const CHORD = [note(69, 0), note(72, 0), note(76, 0), note(45, 0)];
 
-let live;
-let transport;
+const at = fakeLiveSuite();
 let writes;
-beforeAll(async () => {
-  live = await startFakeLive({ set: fixturePath('assistant_tools.json') });
-  transport = await scriptTransport(live.scriptPort);
-  writes = writeTracking(makeAssistantCommand(transport.send));
-});
-afterAll(async () => {
-  transport?.close();
-  await live?.stop();
-});
+beforeAll(() => { writes = writeTracking(at.cmd); });
 
-const slot = async (track, index) => (await live.op('clips')).tracks[track].slots[index];
+const slot = async (track, index) => (await at.live.op('clips')).tracks[track].slots[index];
 
 async function written(type, params) {
   writes.startWrites();

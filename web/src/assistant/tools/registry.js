@@ -1,0 +1,11 @@
+// Every tool maker, by family. A maker is (context {cmd, clock}) → tool
+// (defineTool); the declared order comes from framework/toolNames.js, so a
+// new tool is one import and one entry here.
+import { makeInRange } from './clips/inRange.js';
+
+export const toolMakers = Object.freeze({
+  core: [],
+  chains: [],
+  inRange: makeInRange,
+  siblings: [],
+});
