@@ -20,3 +20,4 @@ export { fakeLiveSuite } from './suite.js';
 export { scriptTransport } from './scriptTransport.js';
 export { commandRecorder } from './recorder.js';
 export { fakeClock } from './fakeClock.js';
+export { bindLiveCommands } from './chromiumBinding.js';
