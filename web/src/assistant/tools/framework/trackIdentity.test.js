@@ -112,3 +112,44 @@ describe('the off switch', () => {
     expect(box.identity.state().off).toBe(off);
   });
 });
+
+describe('the index places followed', () => {
+  const where = { type: 'object', properties: { track_index: { type: 'integer' } } };
+  const takes = (properties) => ({ cmd }) => ({
+    ...writeClip({ cmd }),
+    input_schema: { type: 'object', properties },
+    run: async (input) => ({ input }),
+  });
+
+  async function remapped(properties, input) {
+    const recorder = commandRecorder({
+      get_tracks: { tracks: [{ index: 0, name: 'Bass' }, { index: 7, name: 'Keys' }] },
+      remap_tracks: (params) => ({ epoch: 2, indices: params.indices.map((i) => i + 10), moves: [] }),
+    });
+    const tools = createToolbox({ send: recorder.send, makers: { core: [readSet, takes(properties)] } }).assistantTools();
+    await tools[0].run({});
+    const { input: ran } = await tools[1].run(input);
+    return { ran, sent: recorder.calls.find((c) => c.type === 'remap_tracks')?.params.indices };
+  }
+
+  it('follows every place in order: index fields, where, tracks, source, chords, sections', async () => {
+    const { ran, sent } = await remapped(
+      { track_index: {}, to_track_index: {}, where, tracks: {}, source: where, chords: where, sections: {} },
+      {
+        track_index: 1, to_track_index: 2, where: { track_index: 3, clip_index: 1 }, tracks: [4, 5], source: { track_index: 6, start: 8 },
+        chords: { track_index: 7 }, sections: [{ name: 'A', clips: [{ track_index: 8 }, 'x'] }, { clips: [{ track_index: 9 }] }],
+      },
+    );
+    expect(sent).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9]);
+    expect(ran).toEqual({
+      track_index: 11, to_track_index: 12, where: { track_index: 13, clip_index: 1 }, tracks: [14, 15], source: { track_index: 16, start: 8 },
+      chords: { track_index: 17 }, sections: [{ name: 'A', clips: [{ track_index: 18 }, 'x'] }, { clips: [{ track_index: 19 }] }],
+    });
+  });
+
+  it('leaves to the name what a track name gives, where included for a tool that names where', async () => {
+    const { ran, sent } = await remapped({ where, tracks: {} }, { track_name: 'Keys', where: { track_index: 3 }, tracks: [1, 'x'] });
+    expect(sent).toBeUndefined();
+    expect(ran).toEqual({ where: { track_index: 7 }, tracks: [1, 'x'] });
+  });
+});
