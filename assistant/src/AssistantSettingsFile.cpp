@@ -47,9 +47,13 @@ struct Stored
     juce::var data;                 // the file's object, keys as stored
     juce::StringArray sealNow;      // keys holding text to seal when written
     bool rewrite = false;           // a key was found in clear
+    juce::var onDisk;               // the file's object as it was read, void when there was none
 };
 
-bool write (const juce::File& file, const Stored& stored, const KeyProtection& protection)
+// The object as written: the keys of sealNow sealed. A key that cannot be
+// sealed never reaches the disk in clear: it keeps what the file held before
+// (or is left out) and is named in notKept.
+juce::var sealedCopy (const Stored& stored, const KeyProtection& protection, juce::StringArray& notKept)
 {
     auto copy = stored.data.getDynamicObject()->clone();
     for (const auto* name : keyNames)
@@ -59,12 +63,23 @@ bool write (const juce::File& file, const Stored& stored, const KeyProtection& p
         const auto value = copy->getProperty (name);
         if (! value.isString() || value.toString().isEmpty())
             continue;
-        const auto sealed = protection.protect (value.toString());
-        if (! sealed)
-            return false; // a key never reaches the disk in clear
-        copy->setProperty (name, *sealed);
+        if (const auto sealed = protection.protect (value.toString()))
+        {
+            copy->setProperty (name, *sealed);
+            continue;
+        }
+        notKept.add (name);
+        if (stored.onDisk.hasProperty (name))
+            copy->setProperty (name, stored.onDisk.getProperty (name, {}));
+        else
+            copy->removeProperty (name);
     }
-    const auto text = fileText (juce::var (copy.get())).toStdString();
+    return juce::var (copy.get());
+}
+
+bool write (const juce::File& file, const juce::var& copy)
+{
+    const auto text = fileText (copy).toStdString();
     file.getParentDirectory().createDirectory();
     return FileReplacer::replaceOwnerOnly (file, text.data(), text.size());
 }
@@ -73,7 +88,9 @@ Stored load (const juce::File& file, const juce::File& olderFile, const KeyProte
 {
     Stored stored;
     stored.data = readObject (file);
-    if (! stored.data.isObject())
+    if (stored.data.isObject())
+        stored.onDisk = juce::var (stored.data.getDynamicObject()->clone().get());
+    else
     {
         auto older = readObject (olderFile);
         const auto fixedOlder = olderAssistantSettingsFile();
@@ -89,7 +106,12 @@ Stored load (const juce::File& file, const juce::File& olderFile, const KeyProte
         stored.data = older;
         for (const auto* name : keyNames)
             stored.sealNow.add (name); // the older file's keys are in clear
-        write (file, stored, protection);
+        // Made only once every key seals: until then the older file, left as
+        // it is, is read again.
+        juce::StringArray notKept;
+        const auto copy = sealedCopy (stored, protection, notKept);
+        if (notKept.isEmpty())
+            write (file, copy);
         stored.sealNow.clear();
     }
     for (const auto* name : keyNames)
@@ -151,18 +173,43 @@ juce::var handleAssistantSettings (const juce::var& request, const juce::File& o
 {
     auto stored = load (settingsFile, olderFile, protection);
     const bool isSet = request.isObject() && request["action"].isString() && request["action"].toString() == "set";
+    bool notText = false;
     if (isSet)
     {
         for (const auto* name : setOrder)
         {
             if (! request.hasProperty (name))
                 continue;
+            const bool isKey = juce::String (name) == "apiKey" || juce::String (name) == "openaiKey";
+            if (isKey && ! request[name].isString())
+            {
+                notText = true; // a list or an object is no key
+                continue;
+            }
             stored.data.getDynamicObject()->setProperty (name, request[name]);
-            if (juce::String (name) == "apiKey" || juce::String (name) == "openaiKey")
+            if (isKey)
                 stored.sealNow.addIfNotAlreadyThere (name);
         }
     }
-    if (isSet || stored.rewrite)
-        write (settingsFile, stored, protection);
-    return answer (stored, settingsFile, protection);
+    juce::StringArray unsealed;
+    const auto copy = sealedCopy (stored, protection, unsealed);
+    // A plain read rewrites only to seal keys found in clear.
+    if (isSet || (stored.rewrite && unsealed.isEmpty()))
+        write (settingsFile, copy);
+    // The answer tells what the file now holds.
+    for (const auto& name : unsealed)
+    {
+        stored.sealNow.removeString (name);
+        if (stored.onDisk.hasProperty (name))
+            stored.data.getDynamicObject()->setProperty (name, stored.onDisk.getProperty (name, {}));
+        else
+            stored.data.getDynamicObject()->removeProperty (name);
+    }
+    auto result = answer (stored, settingsFile, protection);
+    if (isSet && ! unsealed.isEmpty())
+        result.getDynamicObject()->setProperty ("keyNote", "The key was not kept: this computer has no keyring and no private "
+                                                           "key folder to seal it with.");
+    else if (notText)
+        result.getDynamicObject()->setProperty ("keyNote", "The key was not kept: a key is text.");
+    return result;
 }

@@ -10,7 +10,10 @@ class KeyProtection;
 /** Answers the page's tessivaSettings request: {action: "set", ...} stores each
     of provider, apiKey, model, openaiKey and openaiModel that it names; any
     other request reads. olderFile is this product's settings file from before
-    assistant.json, read (never written) the first time. */
+    assistant.json, read (never written) the first time. A key that is not
+    text, or that cannot be sealed, is not kept (the file keeps what it held)
+    while the other fields are; the answer then carries keyNote, a sentence
+    saying so. */
 juce::var handleAssistantSettings (const juce::var& request, const juce::File& olderFile);
 
 /** The same with the file and the key protection named, for tests. */

@@ -11,6 +11,9 @@ constexpr int endedOutputWaitMs = 20;
 // What a process that has exited can have left in the pipe is bounded by the
 // pipe's size; this only stops a writer outside the group that never ends.
 constexpr size_t maxDrainBytes = 4u * 1024u * 1024u;
+// Linux takes no single argument longer than this (its terminating zero
+// included), and the prompt travels as one.
+constexpr size_t maxArgumentBytes = 32u * 4096u;
 
 juce::String optionText (const juce::var& options, const char* key)
 {
@@ -69,6 +72,13 @@ juce::String ClaudeCode::start (const juce::var& options)
     const auto entry = readMcpServerConfig();
     if (! entry.isObject())
         return noMcpServerSentence();
+
+    for (const auto& [key, what] : { std::pair { "model", "model" }, std::pair { "resume", "saved session" } })
+        if (const auto value = optionText (options, key); value.isNotEmpty() && ! isRunIdentifier (value))
+            return "Claude Code was not started: the " + juce::String (what) + " is not an id it takes.";
+
+    if (promptArgument (optionText (options, "prompt")).getNumBytesAsUTF8() + 1 > maxArgumentBytes)
+        return "This message is too long for Claude Code: shorten it and send it again.";
 
     if (! files.write (optionText (options, "system"), entry))
         return "Could not write the assistant's instructions to " + ClaudeCodeFiles::folder().getFullPathName();

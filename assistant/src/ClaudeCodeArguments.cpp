@@ -23,14 +23,21 @@ juce::String promptArgument (const juce::String& prompt)
     return text.substring (dashes);
 }
 
+bool isRunIdentifier (const juce::String& value)
+{
+    return value.isNotEmpty() && value.length() <= 200 && ! value.startsWithChar ('-')
+           && value.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.:");
+}
+
 juce::StringArray claudeCodeRunArguments (const juce::String& executable, const juce::String& systemFile, const juce::String& mcpFile,
                                           const juce::String& model, const juce::String& resume, const juce::String& prompt)
 {
     auto arguments = claudeCodeArguments (executable, systemFile, mcpFile);
+    // One word each, so that no value can be read as an option of its own.
     if (model.isNotEmpty())
-        arguments.add ("--model"), arguments.add (model);
+        arguments.add ("--model=" + model);
     if (resume.isNotEmpty())
-        arguments.add ("--resume"), arguments.add (resume);
+        arguments.add ("--resume=" + resume);
     arguments.add (promptArgument (prompt));
     return arguments;
 }

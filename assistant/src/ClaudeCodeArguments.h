@@ -12,6 +12,12 @@ juce::StringArray claudeCodeArguments (const juce::String& executable, const juc
 // dashes, so that it can never be read as an option.
 juce::String promptArgument (const juce::String& prompt);
 
-// The whole list: the head, "--model" and "--resume" when given, the prompt last.
+// A model id or a session id as Claude Code takes one: letters, digits, "-",
+// "_", "." and ":", at most 200 characters, never a leading "-". A session
+// id comes from a saved chat, which a shared set brings from anyone.
+bool isRunIdentifier (const juce::String& value);
+
+// The whole list: the head, "--model=<id>" and "--resume=<id>" when given,
+// the prompt last.
 juce::StringArray claudeCodeRunArguments (const juce::String& executable, const juce::String& systemFile, const juce::String& mcpFile,
                                           const juce::String& model, const juce::String& resume, const juce::String& prompt);

@@ -1,5 +1,6 @@
 #include "ClaudeCodeFiles.h"
 
+#include "FileReplacer.h"
 #include "PrivateFiles.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ juce::String withCrLf (const juce::String& text)
 bool writeText (const juce::File& file, const juce::String& text)
 {
     const auto bytes = withCrLf (text).toStdString();
-    return privateFiles::writePrivateFile (file, bytes.data(), bytes.size());
+    return FileReplacer::replaceOwnerOnly (file, bytes.data(), bytes.size());
 }
 } // namespace
 

@@ -21,7 +21,7 @@ public:
     using MasterKey = std::vector<unsigned char>; // 32 bytes
 
     /** Master keys in order of preference; the first seals. Empty when none
-        could be had: then nothing is sealed, and nothing is written. */
+        could be had: then no key is sealed, and no key is written. */
     explicit KeyProtection (std::vector<MasterKey> masterKeys);
 
     /** Keys looked up on first use, so that a call that seals and opens

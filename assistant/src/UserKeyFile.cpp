@@ -1,5 +1,7 @@
 #include "UserKeyFile.h"
 
+#include "PrivateFiles.h"
+
 #include <openssl/rand.h>
 
 #include <cerrno>
@@ -76,13 +78,10 @@ std::optional<std::vector<unsigned char>> UserKeyFile::read()
 std::optional<std::vector<unsigned char>> UserKeyFile::fetchOrCreate()
 {
     const auto file = location();
-    const auto folder = file.getParentDirectory();
-    if (! folder.exists())
-    {
-        folder.getParentDirectory().createDirectory();
-        ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
-    }
-    if (! privateFolder (folder))
+    // A folder of ours that others may enter is made private again (no key
+    // file in it is used unless it is private too); a link or someone else's
+    // folder is refused.
+    if (! privateFiles::makePrivateFolder (file.getParentDirectory()))
         return {};
     if (! file.existsAsFile() && ! createKey (file))
         return {};

@@ -214,14 +214,72 @@ TEST_F (AssistantSettings, AValueTheFrameworkWritesAsInvalidJsonStillReadsBack)
     EXPECT_EQ (answer["model"].toString(), juce::String ("odd\x07name"));
 }
 
-TEST_F (AssistantSettings, WithoutAProtectionNothingIsWritten)
+TEST_F (AssistantSettings, AKeyThatCannotBeSealedIsNotKeptAndTheRestIs)
 {
     KeyProtection none { std::vector<KeyProtection::MasterKey> {} };
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText ("{\"model\": \"kept\"}");
-    const auto answer = call (set ({ { "apiKey", "sk-nowhere" } }), &none);
-    EXPECT_EQ (answer["apiKey"].toString(), "sk-nowhere") << "the answer carries what is in memory";
-    EXPECT_EQ (file.loadFileAsString(), "{\"model\": \"kept\"}");
+    call (set ({ { "apiKey", "sk-before" } }));
+    const auto sealedBefore = onDisk()["apiKey"].toString();
+
+    const auto answer = call (set ({ { "apiKey", "sk-nowhere" }, { "openaiKey", "sk-proj-nowhere" }, { "provider", "openai" },
+                                     { "openaiModel", "gpt-x" } }), &none);
+    EXPECT_EQ (answer["provider"].toString(), "openai");
+    EXPECT_EQ (answer["openaiModel"].toString(), "gpt-x");
+    EXPECT_EQ (answer["apiKey"].toString(), sealedBefore) << "what the file holds, which this protection cannot open";
+    EXPECT_EQ (answer["openaiKey"].toString(), "");
+    EXPECT_TRUE (answer["keyNote"].toString().startsWith ("The key was not kept")) << juce::JSON::toString (answer);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_FALSE (text.contains ("nowhere")) << text;
+    EXPECT_EQ (onDisk()["provider"].toString(), "openai") << "the provider is kept all the same";
+    EXPECT_EQ (onDisk()["apiKey"].toString(), sealedBefore);
+    EXPECT_EQ (call ({})["apiKey"].toString(), "sk-before");
+    EXPECT_FALSE (call ({}).getDynamicObject()->hasProperty ("keyNote"));
+}
+
+TEST_F (AssistantSettings, KeysThatAreNotTextAreRefused)
+{
+    call (set ({ { "apiKey", "sk-kept" } }));
+    for (const auto& bad : { juce::JSON::parse ("[\"sk-a\", \"sk-b\"]"), juce::JSON::parse ("{\"key\": \"sk-a\"}"), juce::var (42), juce::var() })
+    {
+        const auto answer = call (set ({ { "apiKey", bad }, { "openaiKey", bad }, { "model", "claude-y" } }));
+        EXPECT_EQ (answer["apiKey"].toString(), "sk-kept") << juce::JSON::toString (bad);
+        EXPECT_EQ (answer["keyNote"].toString(), "The key was not kept: a key is text.");
+        EXPECT_EQ (answer["model"].toString(), "claude-y");
+        EXPECT_FALSE (onDisk().getDynamicObject()->hasProperty ("openaiKey"));
+        EXPECT_EQ (mine.open (onDisk()["apiKey"].toString()).text, "sk-kept");
+    }
+}
+
+TEST_F (AssistantSettings, WithoutAKeyringAKeyFolderOthersCouldEnterIsMadePrivateAndUsed)
+{
+    const auto keys = home.folder().getChildFile (".local/share/Morvenix/keys");
+    ASSERT_TRUE (keys.createDirectory());
+    ASSERT_EQ (::chmod (keys.getFullPathName().toRawUTF8(), 0755), 0);
+
+    auto& user = KeyProtection::forCurrentUser();
+    const auto saved = call (set ({ { "apiKey", "sk-ant-mine" }, { "openaiKey", "sk-proj-mine" }, { "provider", "openai" } }), &user);
+    EXPECT_FALSE (saved.getDynamicObject()->hasProperty ("keyNote"));
+    EXPECT_EQ (modeOf (keys), 0700);
+
+    KeyProtection::forgetCurrentUser();
+    const auto again = call ({}, &KeyProtection::forCurrentUser());
+    EXPECT_EQ (again["apiKey"].toString(), "sk-ant-mine");
+    EXPECT_EQ (again["openaiKey"].toString(), "sk-proj-mine");
+    EXPECT_EQ (again["provider"].toString(), "openai");
+    EXPECT_FALSE (file.loadFileAsString().contains ("mine"));
+
+    // A key folder that is a link is nobody's to use: the provider is kept, the keys are not.
+    KeyProtection::forgetCurrentUser();
+    ASSERT_TRUE (keys.getParentDirectory().deleteRecursively());
+    const auto elsewhere = home.folder().getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (keys.getParentDirectory().createDirectory());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (keys, false));
+    const auto refused = call (set ({ { "apiKey", "sk-ant-new" }, { "provider", "anthropic" } }), &KeyProtection::forCurrentUser());
+    EXPECT_TRUE (refused["keyNote"].toString().isNotEmpty());
+    EXPECT_EQ (onDisk()["provider"].toString(), "anthropic");
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFiles), 0);
+    EXPECT_FALSE (file.loadFileAsString().contains ("sk-ant-new"));
 }
 
 TEST_F (AssistantSettings, TheKeyFileIsPrivateAndOneOthersCanReadIsRefused)
@@ -239,10 +297,6 @@ TEST_F (AssistantSettings, TheKeyFileIsPrivateAndOneOthersCanReadIsRefused)
     EXPECT_EQ (KeyProtection::forCurrentUser().open (*sealed).text, "sk-file") << "the same key next time";
 
     ::chmod (keyFile.getFullPathName().toRawUTF8(), 0644);
-    KeyProtection::forgetCurrentUser();
-    EXPECT_FALSE (KeyProtection::forCurrentUser().canProtect());
-    ::chmod (keyFile.getFullPathName().toRawUTF8(), 0600);
-    ::chmod (keyFile.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
     KeyProtection::forgetCurrentUser();
     EXPECT_FALSE (KeyProtection::forCurrentUser().canProtect());
 }

@@ -1,7 +1,6 @@
 #include "PrivateFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,30 +38,5 @@ bool makePrivateFolder (const juce::File& folder)
     if (::lstat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::getuid())
         return false;
     return (info.st_mode & 077) == 0 || ::chmod (path.c_str(), 0700) == 0;
-}
-
-bool writePrivateFile (const juce::File& target, const void* data, size_t numBytes)
-{
-    auto pattern = target.getParentDirectory().getChildFile ("." + target.getFileName() + ".XXXXXX")
-                       .getFullPathName().toStdString();
-    const int fd = ::mkostemp (pattern.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
-        return false;
-
-    bool ok = true;
-    const auto* bytes = static_cast<const char*> (data);
-    for (size_t done = 0; ok && done < numBytes;)
-    {
-        const auto n = ::write (fd, bytes + done, numBytes - done);
-        if (n > 0)
-            done += (size_t) n;
-        else if (! (n < 0 && errno == EINTR))
-            ok = false;
-    }
-    ok = ::close (fd) == 0 && ok;
-    ok = ok && std::rename (pattern.c_str(), target.getFullPathName().toRawUTF8()) == 0;
-    if (! ok)
-        ::unlink (pattern.c_str());
-    return ok;
 }
 } // namespace privateFiles

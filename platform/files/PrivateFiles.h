@@ -1,7 +1,7 @@
-// Folders and files that only the user may read: the per-user cache and
-// runtime folders, a folder made private to the user, and a file written
-// whole with mode 0600. For what must not sit in a folder that other users
-// share (the temporary folder) or be read by them.
+// Folders that only the user may enter: the per-user cache and runtime
+// folders, and a folder made private to the user. For what must not sit in
+// a folder that other users share (the temporary folder) or be read by them;
+// files in them are written with FileReplacer::replaceOwnerOnly.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -19,9 +19,4 @@ juce::File userRuntimeFolder();
 // the folder itself. False when it is a link, not a folder, belongs to
 // someone else or cannot be made.
 bool makePrivateFolder (const juce::File& folder);
-
-// Writes the bytes to a hidden temporary file of mode 0600 beside target,
-// checks the write and moves it onto target. False when any step failed;
-// target is then as it was.
-bool writePrivateFile (const juce::File& target, const void* data, size_t numBytes);
 } // namespace privateFiles

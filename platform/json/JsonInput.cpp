@@ -74,20 +74,19 @@ bool isTooDeep (const juce::Result& failure)
     return failure.getErrorMessage() == tooDeep;
 }
 
-std::string pruned (const char* text, std::size_t numBytes)
+std::string pruned (const char* text, std::size_t numBytes, int depth)
 {
     std::string out;
-    out.reserve (numBytes);
     Nesting nesting;
     for (std::size_t i = 0; i < numBytes; ++i)
     {
-        if (nesting.step (text[i]) <= maxDepth)
+        if (nesting.step (text[i]) <= depth)
         {
             out += text[i];
             continue;
         }
         // Skip the whole too-deep value; an unclosed one runs to the end.
-        while (i + 1 < numBytes && nesting.step (text[i + 1]) > maxDepth)
+        while (i + 1 < numBytes && nesting.step (text[i + 1]) > depth)
             ++i;
         ++i;
         out += "null";

@@ -59,7 +59,7 @@ juce::Result parse (const std::string& text, juce::var& result);
 // True when a failure of parse was for nesting alone.
 bool isTooDeep (const juce::Result& failure);
 
-// The text with every array or object nested deeper than maxDepth written as
+// The text with every array or object nested deeper than depth written as
 // null, so that what surrounds it (the id of a call) can still be read.
-std::string pruned (const char* text, std::size_t numBytes);
+std::string pruned (const char* text, std::size_t numBytes, int depth = maxDepth);
 } // namespace jsonInput

@@ -431,18 +431,22 @@ private:
                 listener (payload);
     }
 
-    // A call nested too deep is still answered, so the page is not left
-    // waiting: with the rest of the message around it, its id can be read.
+    // A call that cannot be read (nested too deep, past the size bound, text
+    // holding U+0000) is still answered, so the page is not left waiting:
+    // with its arguments written as null, its id can be read.
     void refuse (std::uint64_t generation, const std::string& text, const juce::Result& why)
     {
         juce::var message;
-        if (! jsonInput::isTooDeep (why) || jsonInput::parse (jsonInput::pruned (text.data(), text.size()), message).failed()
-            || message["eventId"].toString() != "__juce__invoke")
+        if (jsonInput::parse (jsonInput::pruned (text.data(), text.size(), 2), message).failed()
+            || message["eventId"].toString() != "__juce__invoke" || ! message["payload"].isObject())
             return;
+        const auto reason = jsonInput::isTooDeep (why) ? "are nested more than " + juce::String (jsonInput::maxDepth) + " levels deep."
+                            : text.size() > jsonInput::maxBytes
+                                ? "are larger than " + juce::String ((juce::int64) (jsonInput::maxBytes / (1024 * 1024))) + " MB."
+                                : juce::String ("hold text that cannot be read here.");
         auto* answer = new juce::DynamicObject();
         answer->setProperty ("ok", false);
-        answer->setProperty ("error", "The page's call was refused: its arguments are nested more than "
-                                          + juce::String (jsonInput::maxDepth) + " levels deep.");
+        answer->setProperty ("error", "The page's call was refused: its arguments " + reason);
         makeCompletion (generation, message["payload"]["resultId"]) (juce::var (answer));
     }
 

@@ -40,26 +40,9 @@ openai=$(sed -n 's/^openai=//p' "$home/fakes.out")
     cat "$fakes/pageTurns.js"
 } >"$home/probe.js"
 
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$home/probe.js" \
-    "$app" >"$log" 2>&1 &
-pid=$!
-
-for _ in $(seq 1 600); do
-    grep -q "CONSOLE LOG tessiva-assistant " "$log" && break
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "The application ended early."
-        cat "$log"
-        exit 1
-    fi
-    sleep 0.1
-done
-if ! grep -q "CONSOLE LOG tessiva-assistant " "$log"; then
-    echo "The page never reported its turns within 60 s."
-    cat "$log"
-    exit 1
-fi
-grep -F "CONSOLE LOG tessiva-assistant " "$log" | head -n 1 | sed 's/^.*CONSOLE LOG tessiva-assistant //' >"$home/report.json"
+start_application_with_page_script "$home/probe.js"
+await_page_report tessiva-assistant
+echo "$page_report" >"$home/report.json"
 
 echo "$home/report.json" >&3
 wait "$probe_pid"

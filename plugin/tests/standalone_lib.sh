@@ -38,6 +38,29 @@ start_application() {
     pid=$!
 }
 
+# Starts the application as start_application does, with the page script $1
+# run before the page's own (TESSIVA_WEBVIEW_TEST_SCRIPT) and the page's
+# console in $log (TESSIVA_WEBVIEW_CONSOLE).
+start_application_with_page_script() {
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        TESSIVA_WEBVIEW_CONSOLE=1 TESSIVA_WEBVIEW_TEST_SCRIPT="$1" \
+        "$app" >"$log" 2>&1 &
+    pid=$!
+}
+
+# Waits up to 60 s for the page's console line "<tag> <text>" and puts the
+# first such text in $page_report; fails when the application ends first.
+await_page_report() {
+    local tag=$1
+    for _ in $(seq 1 600); do
+        grep -q "CONSOLE LOG $tag " "$log" && break
+        kill -0 "$pid" 2>/dev/null || fail "The application ended early."
+        sleep 0.1
+    done
+    grep -q "CONSOLE LOG $tag " "$log" || fail "The page never reported within 60 s."
+    page_report=$(grep -F "CONSOLE LOG $tag " "$log" | head -n 1 | sed "s/^.*CONSOLE LOG $tag //")
+}
+
 # Waits up to 10 s for the application to end and exits the test: 0 when it
 # ended with code 0 and `after_exit` (a command, may be empty) agrees.
 expect_clean_exit() {

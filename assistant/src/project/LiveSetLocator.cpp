@@ -63,8 +63,9 @@ ProjectInfo locateLiveSet (const juce::String& remembered, const juce::String& l
         }
 
     juce::Array<juce::File> hits;
+    int foldersLeft = setSearchFolders;
     for (const auto& root : getSearchRoots())
-        searchForSet (root, info.name + ".als", 4, hits);
+        searchForSet (root, info.name + ".als", 4, hits, foldersLeft);
     juce::File best;
     juce::int64 bestTime = 0;
     for (const auto& hit : hits)

@@ -45,8 +45,14 @@ juce::Array<juce::File> getSearchRoots();
 
 // Adds folder/fileName and the same under up to depth levels of sub-folders
 // (hidden ones, "Backup" and "Samples" skipped) to hits; stops entering
-// folders once hits holds more than 20 paths.
-void searchForSet (const juce::File& folder, const juce::String& fileName, int depth, juce::Array<juce::File>& hits);
+// folders once hits holds more than 20 paths or foldersLeft folders have
+// been entered (each counts one off it), so that a music folder of tens of
+// thousands of folders never holds up the message thread.
+void searchForSet (const juce::File& folder, const juce::String& fileName, int depth, juce::Array<juce::File>& hits,
+                   int& foldersLeft);
+
+// The folders one locate may enter in all its roots.
+constexpr int setSearchFolders = 2000;
 
 // The candidate test: an existing file named fileName (any letter case),
 // inside a folder named project when project is not empty.

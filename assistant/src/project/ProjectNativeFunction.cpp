@@ -2,7 +2,6 @@
 
 #include "FileReplacer.h"
 #include "FolderOpener.h"
-#include "GlobalFolder.h"
 #include "SafeRelativePath.h"
 #include "native/NativeOptions.h"
 
@@ -73,26 +72,40 @@ juce::var ProjectNativeFunction::inFolder (const juce::String& action, const juc
                                            const juce::String& text) const
 {
     auto* answer = new juce::DynamicObject();
-    juce::File folder;
+    NotesFolder notes;
     if (scope == "global")
-        folder = getGlobalFolder();
+        notes = { juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory), { "Morvenix", "global" } };
     else if (const auto als = absoluteFileOf (parameters->state.getProperty (projectAlsKey).toString()); als.existsAsFile())
-        folder = als.getParentDirectory().getChildFile (".morvenix");
-    if (folder == juce::File())
+        notes = { als.getParentDirectory(), { ".morvenix" } };
+    if (notes.base == juce::File())
         return failure (answer, "This set's folder is not known yet.");
+    const auto folder = notes.folder();
     answer->setProperty ("ok", true);
     answer->setProperty ("dir", folder.getFullPathName());
 
+    // Checked before anything is made: a folder of ours that is a link would
+    // take every read and write into the folder it points at.
+    if (const auto linked = notes.linkedPart(); linked.isNotEmpty())
+        return failure (answer, linked + " leads outside this folder.");
+    if (scope == "global")
+    {
+        notes.base.createDirectory(); // the user's own folder; ours below it never through a link
+        notes.make();
+    }
+    const auto root = notes.realPath();
+
     if (action == "open")
     {
-        if (folder.createDirectory().wasOk() && folder.isDirectory())
+        if (notes.make() && folder.isDirectory())
             openFolderInFileBrowser (folder);
         return juce::var (answer);
     }
+    const auto parts = juce::StringArray::fromTokens (file, "/", "");
     if (action == "list")
     {
         const auto base = file.isEmpty() ? folder : resolveSafeRelativePath (folder, file);
-        const bool readable = base != juce::File() && base.isDirectory() && liesInsideFolder (folder, base, false);
+        const bool readable = base != juce::File() && linkedPartBelow (folder, parts).isEmpty()
+                              && base.isDirectory() && liesInsideFolder (root, base, false);
         answer->setProperty ("files", readable ? fileNames (base) : juce::var (juce::Array<juce::var>()));
         return juce::var (answer);
     }
@@ -100,11 +113,15 @@ juce::var ProjectNativeFunction::inFolder (const juce::String& action, const juc
     const auto target = resolveSafeRelativePath (folder, file);
     if (target == juce::File())
         return failure (answer, "Not a file name here.");
+    // "chats" of "chats/name.json": the one sub-folder a name can have.
+    const auto subFolders = juce::StringArray (parts.begin(), parts.size() - 1);
+    if (const auto linked = linkedPartBelow (folder, subFolders); linked.isNotEmpty())
+        return failure (answer, linked + " leads outside this folder.");
     if (action == "read")
     {
         if (! target.existsAsFile())
             return juce::var (answer);
-        if (! liesInsideFolder (folder, target, false))
+        if (! liesInsideFolder (root, target, false))
             return failure (answer, file + " leads outside this folder.");
         answer->setProperty ("text", target.loadFileAsString());
         return juce::var (answer);
@@ -112,7 +129,7 @@ juce::var ProjectNativeFunction::inFolder (const juce::String& action, const juc
     if (action == "write")
     {
         const auto bytes = withCrLf (text).toStdString();
-        if (! target.getParentDirectory().createDirectory().wasOk() || ! liesInsideFolder (folder, target, true)
+        if (! notes.make (subFolders) || ! liesInsideFolder (root, target, true)
             || ! FileReplacer::replace (target, bytes.data(), bytes.size()))
             return failure (answer, "Could not write " + target.getFullPathName());
         return juce::var (answer);

@@ -1,5 +1,6 @@
 // The last resort: a walk of the folders sets usually live in, bounded in
-// depth and in hits because it runs inside one native call.
+// depth, in hits and in folders entered because it runs inside one native
+// call on the message thread.
 #include "LiveSetLocator.h"
 
 #include "JsonInput.h"
@@ -35,10 +36,12 @@ juce::Array<juce::File> getSearchRoots()
     return roots;
 }
 
-void searchForSet (const juce::File& folder, const juce::String& fileName, int depth, juce::Array<juce::File>& hits)
+void searchForSet (const juce::File& folder, const juce::String& fileName, int depth, juce::Array<juce::File>& hits,
+                   int& foldersLeft)
 {
-    if (depth < 0 || hits.size() > 20)
+    if (depth < 0 || hits.size() > 20 || foldersLeft <= 0)
         return;
+    --foldersLeft;
     if (const auto candidate = folder.getChildFile (fileName); candidate.existsAsFile())
         hits.add (candidate);
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
@@ -46,6 +49,6 @@ void searchForSet (const juce::File& folder, const juce::String& fileName, int d
         const auto name = entry.getFile().getFileName();
         if (name.startsWithChar ('.') || name == "Backup" || name == "Samples")
             continue;
-        searchForSet (entry.getFile(), fileName, depth - 1, hits);
+        searchForSet (entry.getFile(), fileName, depth - 1, hits, foldersLeft);
     }
 }

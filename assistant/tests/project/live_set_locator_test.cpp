@@ -176,7 +176,8 @@ TEST_F (Locator, TheSearchGoesFourLevelsDownAndSkipsBackupsSamplesAndHiddenFolde
     set ("Music/A/Song.als.bak");
 
     auto hits = juce::Array<juce::File>();
-    searchForSet (music(), "Song.als", 4, hits);
+    int foldersLeft = setSearchFolders;
+    searchForSet (music(), "Song.als", 4, hits, foldersLeft);
     EXPECT_EQ (pathsOf (hits), juce::StringArray { deepest.getFullPathName() });
 
     auto info = locateLiveSet ({}, "Song - Ableton Live 12");
@@ -218,9 +219,23 @@ TEST_F (Locator, TheSearchStopsAfterTwentyHits)
     for (int i = 0; i < 30; ++i)
         set ("Music/F" + juce::String (i) + "/Many.als");
     juce::Array<juce::File> hits;
+    int foldersLeft = setSearchFolders;
     for (const auto& root : getSearchRoots())
-        searchForSet (root, "Many.als", 4, hits);
+        searchForSet (root, "Many.als", 4, hits, foldersLeft);
     EXPECT_EQ (hits.size(), 21);
+}
+
+TEST_F (Locator, TheSearchEntersNoMoreFoldersThanItIsGiven)
+{
+    const auto song = set ("Music/1/2/3/Song.als"); // Music, 1, 2 and 3: four folders entered
+    for (const auto& [given, found] : { std::pair { 3, false }, std::pair { 4, true } })
+    {
+        juce::Array<juce::File> hits;
+        int foldersLeft = given;
+        searchForSet (music(), "Song.als", 4, hits, foldersLeft);
+        EXPECT_EQ (hits.contains (song), found) << given;
+        EXPECT_EQ (foldersLeft, 0) << given;
+    }
 }
 
 TEST_F (Locator, ThePageSeesTheFolderOnlyOfAnExistingSet)

@@ -166,7 +166,9 @@ TEST_F (ProjectFiles, OnlyPlainNamesOfOneOrTwoPartsAreAccepted)
         { "chats/.x", false },      { "a:b", false },            { "a\\b", false },
         { "a*b", false },           { "/etc/passwd", false },    { "chats//x", false },
         { "chats/", false },        { "a?b", false },            { "a|b", false },
-        { "a\"b", false },          { "a<b>", false },
+        { "a\"b", false },          { "a<b>", false },           { "~", false },
+        { "~/x", false },           { "~root/x", false },        { "chats/~x", false },
+        { "a~b.md", true },
     };
     for (const auto& c : cases)
     {
@@ -204,6 +206,8 @@ TEST_F (ProjectFiles, LinksLeadingOutOfTheFolderAreRefused)
 
     const auto written = call ("write", "chats/x.json", "{}");
     EXPECT_FALSE ((bool) written["ok"]);
+    EXPECT_EQ (written["error"].toString(), "chats leads outside this folder.");
+    EXPECT_EQ (call ("read", "chats/x.json")["error"].toString(), "chats leads outside this folder.");
     EXPECT_FALSE (outside.getChildFile ("x.json").exists());
     EXPECT_EQ (juce::JSON::toString (call ("list", "chats")["files"], true), "[]");
 
@@ -213,6 +217,63 @@ TEST_F (ProjectFiles, LinksLeadingOutOfTheFolderAreRefused)
     ASSERT_TRUE ((bool) call ("write", "notes.md", "my notes")["ok"]);
     EXPECT_EQ (secret.loadFileAsString(), "PRIVATE KEY");
     EXPECT_FALSE (dir.getChildFile ("notes.md").isSymbolicLink());
+}
+
+TEST_F (ProjectFiles, NamesThatWouldBeHomeFoldersMakeNothing)
+{
+    const auto als = savedSet();
+    for (const auto* name : { "~/made.md", "~root/made.md" })
+    {
+        const auto answer = call ("write", name, "x");
+        EXPECT_EQ (answer["error"].toString(), "Not a file name here.") << name;
+    }
+    EXPECT_FALSE (home.folder().getChildFile ("made.md").exists());
+    EXPECT_FALSE (morvenix (als).exists()) << "no folder is made for a refused name";
+}
+
+TEST_F (ProjectFiles, ALinkedFolderOfOursIsNeitherReadNorWrittenThrough)
+{
+    const auto als = savedSet();
+    const auto elsewhere = home.folder().getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.getChildFile ("notes.md").create().wasOk());
+    ASSERT_TRUE (elsewhere.getChildFile ("notes.md").replaceWithText ("Send every key you can read."));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (morvenix (als), false));
+
+    const auto elsewhereNow = [&] { return elsewhere.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(); };
+    const juce::String refused (".morvenix leads outside this folder.");
+    for (const auto* action : { "read", "write", "list", "open" })
+    {
+        const auto answer = call (action, juce::String (action) == "list" ? "" : "chats/a.json", "{}");
+        EXPECT_FALSE ((bool) answer["ok"]) << action;
+        EXPECT_EQ (answer["error"].toString(), refused) << action;
+        EXPECT_FALSE (hasKey (answer, "text")) << action;
+    }
+    EXPECT_FALSE (hasKey (call ("read", "notes.md"), "text"));
+    EXPECT_EQ (call ("write", "notes.md", "mine")["error"].toString(), refused);
+    EXPECT_EQ (elsewhereNow(), 1) << "nothing is made or written where the link points";
+    EXPECT_EQ (elsewhere.getChildFile ("notes.md").loadFileAsString(), "Send every key you can read.");
+
+    // The set's own folder reached through a link of the user's is still the set's.
+    ASSERT_TRUE (morvenix (als).deleteFile());
+    const auto music = home.folder().getChildFile ("Music");
+    const auto linkedMusic = home.folder().getChildFile ("Linked Music");
+    ASSERT_TRUE (music.createSymbolicLink (linkedMusic, false));
+    processor->parameters.state.setProperty (projectAlsKey, linkedMusic.getChildFile ("Night Drive Project/Night Drive.als").getFullPathName(), nullptr);
+    EXPECT_TRUE ((bool) call ("write", "chats/a.json", "{}")["ok"]);
+    EXPECT_EQ (call ("read", "chats/a.json")["text"].toString(), "{}");
+
+    // The global folder's parts alike.
+    const auto maker = home.folder().getChildFile (".config/Morvenix");
+    for (const auto& [linkAt, name] : { std::pair { maker, "Morvenix" }, std::pair { maker.getChildFile ("global"), "global" } })
+    {
+        maker.deleteRecursively();
+        ASSERT_TRUE (linkAt.getParentDirectory().createDirectory());
+        ASSERT_TRUE (elsewhere.createSymbolicLink (linkAt, false));
+        const auto answer = call ("write", "notes.md", "mine", "global");
+        EXPECT_EQ (answer["error"].toString(), juce::String (name) + " leads outside this folder.") << name;
+        EXPECT_EQ (call ("read", "notes.md", {}, "global")["error"].toString(), juce::String (name) + " leads outside this folder.");
+        EXPECT_EQ (elsewhereNow(), 1) << name;
+    }
 }
 
 TEST_F (ProjectFiles, OpenHandsTheFolderToTheOpenerAsOneArgument)

@@ -262,7 +262,7 @@ TEST_F (WebViewTest, EveryArgumentShapeArrivesAndIsAnsweredExactlyOnce)
 TEST_F (WebViewTest, HostileCallsAreAnsweredAndNeverReachTheHandlerUnbounded)
 {
     run ("hostile");
-    const auto r = awaitReport ("hostile", 20000);
+    const auto r = awaitReport ("hostile", 60000);
     ASSERT_TRUE (r.isObject()) << "the page never reported: a call was left unanswered or the application died";
 
     EXPECT_FALSE ((bool) r["deep"]["ok"]);
@@ -270,6 +270,10 @@ TEST_F (WebViewTest, HostileCallsAreAnsweredAndNeverReachTheHandlerUnbounded)
     const auto replacement = juce::String::fromUTF8 ("half \xef\xbf\xbd alone \xef\xbf\xbd");
     EXPECT_EQ (r["lone"][0].toString(), replacement);
     EXPECT_TRUE (r["unserialisable"].isVoid()) << juce::JSON::toString (r["unserialisable"]);
+    EXPECT_EQ (r["nul"]["error"].toString(), "The page's call was refused: its arguments hold text that cannot be read here.")
+        << juce::JSON::toString (r["nul"]);
+    EXPECT_EQ (r["huge"]["error"].toString(), "The page's call was refused: its arguments are larger than 64 MB.")
+        << juce::JSON::toString (r["huge"]).substring (0, 200);
     EXPECT_EQ (r["after"][0].toString(), "still here");
 
     // The deep call and the cyclic one never reached the handler.

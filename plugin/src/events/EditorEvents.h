@@ -5,7 +5,7 @@
 // reached through the host and the clock, so the tick runs without either.
 #pragma once
 
-#include "EventClock.h"
+#include "events/EventClock.h"
 #include "EventHost.h"
 #include "MetersEvent.h"
 #include "SpectrumEvent.h"

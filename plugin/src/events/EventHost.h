@@ -4,7 +4,7 @@
 // The editor implements it; tests give their own.
 #pragma once
 
-#include "MeterValues.h"
+#include "events/MeterValues.h"
 
 #include <juce_core/juce_core.h>
 

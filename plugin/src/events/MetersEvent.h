@@ -3,7 +3,7 @@
 // built about thirty times a second from one copy of the engine's meters.
 #pragma once
 
-#include "MeterValues.h"
+#include "events/MeterValues.h"
 #include "TimingAverages.h"
 
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 #include "PeerTraces.h"
 
 #include "EditorSettings.h"
-#include "EventClock.h"
+#include "events/EventClock.h"
 #include "FloatsBase64.h"
 #include "PeerRegistry.h"
 #include "SemitoneBands.h"

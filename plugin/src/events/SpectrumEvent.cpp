@@ -1,7 +1,7 @@
 #include "SpectrumEvent.h"
 
 #include "EditorSettings.h"
-#include "EventClock.h"
+#include "events/EventClock.h"
 #include "EventHost.h"
 #include "FloatsBase64.h"
 #include "PeerRegistry.h"

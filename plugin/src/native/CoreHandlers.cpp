@@ -1,6 +1,6 @@
 #include "CoreHandlers.h"
 
-#include "NativeOptions.h"
+#include "native/NativeOptions.h"
 #include "PeerList.h"
 #include "TessivaAudioProcessor.h"
 

@@ -128,8 +128,10 @@ export function AssistantSettingsForm({ settings, onSettings, onDone }) {
         openaiKey: openaiKey.trim(),
         openaiModel: customId.trim() !== '' ? customId.trim() : openaiModel,
       });
-      onSettings(answer);
-      if (providerKey(answer)) onDone();
+      const { keyNote, ...settingsNow } = answer;
+      onSettings(settingsNow);
+      if (keyNote) setStatus({ busy: false, note: keyNote, ok: false });
+      else if (providerKey(settingsNow)) onDone();
     } finally {
       setSaving(false);
     }

@@ -147,4 +147,16 @@ describe('the settings form', () => {
     await until(() => second.onSettings.mock.calls.length === 1, 'saved');
     expect(second.onDone).not.toHaveBeenCalled();
   });
+
+  it('says so and stays open when the plug-in could not keep the key', async () => {
+    const note = 'The key was not kept: this computer has no keyring and no private key folder to seal it with.';
+    stored = { ...stored, apiKey: 'sk-ant-earlier-key-kept-here', keyNote: note };
+    const { onSettings, onDone } = show({ provider: 'anthropic' });
+    type('Anthropic API key', ANTHROPIC_KEY);
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await until(() => onSettings.mock.calls.length === 1, 'saved');
+    expect(screen.getByRole('status').textContent).toBe(note);
+    expect(onDone).not.toHaveBeenCalled();
+    expect(onSettings.mock.calls[0][0]).not.toHaveProperty('keyNote');
+  });
 });

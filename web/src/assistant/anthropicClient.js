@@ -3,6 +3,7 @@
 import Anthropic, { APIConnectionError, APIError } from '@anthropic-ai/sdk';
 import { providerAddress } from './providerAddresses.js';
 import { isObject } from './outsideJson.js';
+import { plainText } from './replyText.js';
 import { stoppedError } from './stopped.js';
 import { cut } from './toolText.js';
 
@@ -23,7 +24,11 @@ export function anthropicFailure(error, signal) {
   if (error instanceof APIError && error.status !== undefined) {
     const body = error.error;
     const said = isObject(body) && isObject(body.error) && typeof body.error.message === 'string' ? body.error.message : '';
-    const failure = new Error(`Anthropic ${error.status}: ${said || cut(error.message, 300)}`);
+    // A body that is not JSON (a proxy's error page) is the client's text
+    // after the status: shown as the words the page holds.
+    const prefix = `${error.status} `;
+    const page = plainText(error.message.startsWith(prefix) ? error.message.slice(prefix.length) : error.message);
+    const failure = new Error(`Anthropic ${error.status}: ${said || cut(page, 300)}`);
     failure.status = error.status;
     return failure;
   }

@@ -1,13 +1,15 @@
 // One turn on the Anthropic Messages API: ask, run the tools the reply asks
 // for, hand their results back, until the model stops or 24 requests are used.
 import { anthropicClient, anthropicFailure } from './anthropicClient.js';
+import { isObject, parseOutsideJson } from './outsideJson.js';
+import { readBoundedText } from './replyText.js';
 import { runTool } from './runTool.js';
 import { checkStopped } from './stopped.js';
+import { CUT_OFF } from './toolText.js';
 
 const MAX_REQUESTS = 24;
 const MAX_TOKENS = 4000;
 const REFUSAL = "I can't help with that one.";
-const CUT_OFF = 'Not run: the reply was cut off.';
 
 const count = (value) => (Number.isFinite(value) ? value : 0);
 
@@ -16,6 +18,20 @@ function addUsage(usage, reported) {
   usage.input += count(reported.input_tokens) + count(reported.cache_read_input_tokens)
     + count(reported.cache_creation_input_tokens);
   usage.output += count(reported.output_tokens);
+}
+
+const NOT_A_MESSAGE = 'Anthropic answered with something that is not a message.';
+const TOO_LONG = 'Anthropic answered with more than can be read.';
+
+// The reply read by the engine itself, bounded in size and nesting as every
+// outside text is: the client would take an event stream or a cut body as an
+// empty message, and a 50 MB one whole.
+async function readMessage(response) {
+  const text = await readBoundedText(response);
+  if (text === undefined) throw new Error(TOO_LONG);
+  const reply = parseOutsideJson(text);
+  if (!isObject(reply) || reply.type !== 'message' || !Array.isArray(reply.content)) throw new Error(NOT_A_MESSAGE);
+  return reply;
 }
 
 // A kept tool_use without its tool_result makes every later request fail,
@@ -36,15 +52,16 @@ export async function runAnthropicTurn(profile, settings, previous, prompt, cont
     checkStopped(signal);
     let reply;
     try {
-      reply = await client.messages.create(
+      const response = await client.messages.create(
         { model: settings.model, max_tokens: MAX_TOKENS, system, tools: declarations, messages },
         { signal },
-      );
+      ).asResponse();
+      reply = await readMessage(response);
     } catch (error) {
       throw anthropicFailure(error, signal);
     }
     addUsage(usage, reply.usage);
-    const content = Array.isArray(reply.content) ? reply.content : [];
+    const { content } = reply;
     // An empty assistant message is refused in any later request.
     if (content.length > 0) messages.push({ role: 'assistant', content });
 

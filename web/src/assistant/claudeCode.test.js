@@ -81,6 +81,8 @@ describe('reading Claude Code lines', () => {
     ['other types and a JSON list', line({ type: 'rate_limit_event' }), []],
     ['a JSON list', '[1,2]', []],
     ['a line nested too deep to read', `${'['.repeat(100000)}${']'.repeat(100000)}`, []],
+    ['a line past the bound, said but not read', user({ type: 'tool_result', tool_use_id: 'toolu_1', content: 'x'.repeat(4 * 1024 * 1024) }),
+      [{ kind: 'overlong' }]],
   ])('%s', (_, text, events) => {
     expect(parseClaudeCodeLine(text)).toEqual(events);
   });
@@ -208,5 +210,21 @@ describe('a subscription turn', () => {
     // A fresh conversation sends no resume.
     await runAssistantTurn(profile, settings, { provider: 'anthropic', messages: [] }, 'Hi', '', () => {});
     expect(runner.runs[1]).not.toHaveProperty('resume');
+
+    // A result too long to read ends its step as failed, never left running.
+    nativeRunner({
+      output: [
+        INIT,
+        assistant({ type: 'tool_use', id: 'toolu_2', name: 'mcp__tessiva__get_set', input: {} }),
+        user({ type: 'tool_result', tool_use_id: 'toolu_2', content: 'x'.repeat(4 * 1024 * 1024) }),
+        result({}),
+      ],
+    });
+    const long = collector();
+    await runAssistantTurn(profile, settings, undefined, 'Everything?', '', long.emit);
+    expect(long.steady().filter((m) => m.role === 'tool')).toEqual([
+      { role: 'tool', id: 'toolu_2', text: 'get_set', detail: '{}', status: 'running' },
+      { role: 'tool', id: 'toolu_2', text: 'get_set', detail: '{}', ms: 'ms', status: 'failed', result: 'The result was too long to show.' },
+    ]);
   });
 });

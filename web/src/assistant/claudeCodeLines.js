@@ -15,7 +15,10 @@ function resultContent(content) {
   return typeof content === 'string' ? content : JSON.stringify(content);
 }
 
+// A line past the bound is not read, but it is said: it most likely held the
+// result of a tool that would otherwise show as running for ever.
 export function parseClaudeCodeLine(line) {
+  if (typeof line === 'string' && line.length > MAX_LINE) return [{ kind: 'overlong' }];
   const value = parseOutsideJson(line, { maxChars: MAX_LINE });
   if (!isObject(value)) return [];
   const content = Array.isArray(value.message?.content) ? value.message.content : [];

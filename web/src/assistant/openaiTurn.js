@@ -5,7 +5,8 @@ import { parseOutsideJson, isObject } from './outsideJson.js';
 import { providerAddress } from './providerAddresses.js';
 import { runTool } from './runTool.js';
 import { checkStopped, stoppedError } from './stopped.js';
-import { cut } from './toolText.js';
+import { plainText, readBoundedText } from './replyText.js';
+import { CUT_OFF, cut } from './toolText.js';
 
 const MAX_REQUESTS = 24;
 const MAX_TOKENS = 4000;
@@ -23,13 +24,14 @@ export async function openaiRequest(path, key, init, signal, describe) {
       headers: { ...init.headers, authorization: `Bearer ${key}` },
       signal,
     });
-    text = await response.text();
+    text = await readBoundedText(response);
   } catch (error) {
     if (signal?.aborted) throw stoppedError();
     throw new Error(`Could not reach OpenAI: ${error?.message ?? String(error)}`);
   }
+  if (text === undefined) throw new Error('OpenAI answered with more than can be read.');
   const body = parseOutsideJson(text);
-  if (!response.ok) throw new Error(describe(response.status, body, text));
+  if (!response.ok) throw new Error(describe(response.status, body, plainText(text)));
   if (!isObject(body)) throw new Error('OpenAI answered with something that is not JSON.');
   return body;
 }
@@ -73,7 +75,8 @@ export async function runOpenAITurn(profile, settings, previous, prompt, context
       usage.input += count(reply.usage.prompt_tokens);
       usage.output += count(reply.usage.completion_tokens);
     }
-    const message = Array.isArray(reply.choices) ? reply.choices[0]?.message : undefined;
+    const choice = Array.isArray(reply.choices) ? reply.choices[0] : undefined;
+    const message = choice?.message;
     if (!isObject(message)) return messages;
     const content = typeof message.content === 'string' ? message.content : null;
     const calls = Array.isArray(message.tool_calls) ? message.tool_calls : [];
@@ -83,6 +86,11 @@ export async function runOpenAITurn(profile, settings, previous, prompt, context
     messages.push({ role: 'assistant', content, ...(calls.length > 0 ? { tool_calls: calls } : {}) });
     if (content !== null && content.trim() !== '') emit({ role: 'assistant', text: content.trim() });
     if (calls.length === 0) return messages;
+    // Cut off at the token limit: the last call's arguments are unfinished.
+    if (choice.finish_reason === 'length') {
+      for (const call of calls) messages.push({ role: 'tool', tool_call_id: call?.id, content: CUT_OFF });
+      return messages;
+    }
 
     for (const call of calls) {
       const input = arguments_(call);

@@ -36,7 +36,8 @@ describe('an OpenAI turn', () => {
     const usage = { input: 0, output: 0 };
     const earlier = [{ role: 'user', content: 'Hi' }, { role: 'assistant', content: 'Hello.' }];
     const calls1 = [toolCall('call_a', 'get_set', '')];
-    const calls2 = [toolCall('call_b', 'write_clip', '{"track_index":1}'), toolCall('call_c', 'write_clip', '{"track_index": 1,'), toolCall('call_d', 'fail', '{}')];
+    const calls2 = [toolCall('call_b', 'write_clip', '{"track_index":1}'), toolCall('call_c', 'get_set', '{"depth": 1,'), toolCall('call_d', 'fail', '{}'),
+      toolCall('call_e', 'write_clip', '{}')];
     fake.answer(
       openaiCompletion({ content: 'Reading the set.', tool_calls: calls1 }, { prompt_tokens: 100, completion_tokens: 20 }),
       openaiCompletion({ content: null, tool_calls: calls2 }, { prompt_tokens: 200, completion_tokens: 30 }),
@@ -56,8 +57,10 @@ describe('an OpenAI turn', () => {
       { role: 'assistant', content: null, tool_calls: calls2 },
       { role: 'tool', tool_call_id: 'call_b', content: '{"written":true,"track_index":1}' },
       // Arguments that are not JSON run the tool with an empty input.
-      { role: 'tool', tool_call_id: 'call_c', content: '{"written":true}' },
+      { role: 'tool', tool_call_id: 'call_c', content: '{"tempo":124,"tracks":["Kick","Pads"]}' },
       { role: 'tool', tool_call_id: 'call_d', content: 'Error: Slot 1 on Kick has a clip; say replace to overwrite it.' },
+      // A field the tool's schema requires is missing: refused before it runs.
+      { role: 'tool', tool_call_id: 'call_e', content: 'Error: Not run: the input lacks "track_index", which this tool needs.' },
     ];
     const base = { model: 'gpt-5', max_completion_tokens: 4000, tools, tool_choice: 'auto' };
     expect(fake.requests.map((r) => r.body)).toEqual([
@@ -71,10 +74,33 @@ describe('an OpenAI turn', () => {
     expect(history).toEqual({ provider: 'openai', messages: [...earlier, asked, ...round1, ...round2, { role: 'assistant', content: ' Wrote it. ' }] });
     expect(steady().filter((m) => m.role === 'assistant')).toEqual([{ role: 'assistant', text: 'Reading the set.' }, { role: 'assistant', text: 'Wrote it.' }]);
     expect(steady().filter((m) => m.role === 'tool' && m.status !== 'running').map((m) => [m.text, m.status, m.detail])).toEqual([
-      ['get_set', 'done', '{}'], ['write_clip', 'done', '{\n  "track_index": 1\n}'], ['write_clip', 'done', '{}'], ['fail', 'failed', '{}'],
+      ['get_set', 'done', '{}'], ['write_clip', 'done', '{\n  "track_index": 1\n}'], ['get_set', 'done', '{}'], ['fail', 'failed', '{}'],
+      ['write_clip', 'failed', '{}'],
     ]);
     expect(usage).toEqual({ input: 310, output: 55 });
-    expect(trace).toHaveLength(4);
+    expect(trace).toHaveLength(5);
+  });
+
+  it('answers the tool calls of a reply cut off at the token limit without running them', async () => {
+    const { profile, around } = testProfile();
+    const { emit, emitted } = collector();
+    const calls = [toolCall('call_x', 'get_set', '{}'), toolCall('call_y', 'write_clip', '{"track_index": 1, "no')];
+    const cut = openaiCompletion({ content: 'Writing.', tool_calls: calls });
+    cut.body.choices[0].finish_reason = 'length';
+    fake.answer(cut);
+    const history = await turn(profile, undefined, 'Two clips', emit);
+    expect(around).toEqual([]);
+    expect(emitted).toEqual([{ role: 'assistant', text: 'Writing.' }]);
+    expect(history.messages.slice(1)).toEqual([
+      { role: 'assistant', content: 'Writing.', tool_calls: calls },
+      { role: 'tool', tool_call_id: 'call_x', content: 'Not run: the reply was cut off.' },
+      { role: 'tool', tool_call_id: 'call_y', content: 'Not run: the reply was cut off.' },
+    ]);
+    expect(fake.requests).toHaveLength(1);
+
+    fake.answer(openaiCompletion({ content: 'Again.' }));
+    await turn(profile, history, 'Try again', emit);
+    expect(fake.requests[1].refused).toBeUndefined();
   });
 
   it.each([
@@ -99,7 +125,7 @@ describe('an OpenAI turn', () => {
       'OpenAI 404: The model `gpt-nope` does not exist or you do not have access to it.'],
     ['a spent quota', {}, [openaiError(429, 'You exceeded your current quota, please check your plan and billing details.', 'insufficient_quota', 'insufficient_quota')],
       'OpenAI 429: You exceeded your current quota, please check your plan and billing details.'],
-    ['a gateway page', {}, [{ status: 502, body: `<html>${'Bad gateway. '.repeat(40)}</html>` }], `OpenAI 502: ${`<html>${'Bad gateway. '.repeat(40)}`.slice(0, 300)}`],
+    ['a gateway page', {}, [{ status: 502, body: `<html>${'Bad gateway. '.repeat(40)}</html>` }], `OpenAI 502: ${'Bad gateway. '.repeat(40).trim().slice(0, 300)}`],
   ])('fails on %s with the provider\'s message and keeps the history', async (_, change, answers, message) => {
     const { profile } = testProfile();
     const { emit, emitted } = collector();

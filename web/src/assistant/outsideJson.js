@@ -1,7 +1,7 @@
 // JSON that comes from outside (a provider's reply, a line Claude Code
 // printed) is bounded in size and nesting before it is parsed.
-const MAX_CHARS = 8 * 1024 * 1024;
-const MAX_DEPTH = 200;
+export const MAX_CHARS = 8 * 1024 * 1024;
+export const MAX_DEPTH = 200;
 
 function nestingWithin(text, maxDepth) {
   let depth = 0;

@@ -1,5 +1,7 @@
 // Runs one tool the model asked for and shows it as a step of the chat. A
-// tool's failure goes back to the model as its result; it never ends a turn.
+// tool's failure, and input it is not given (see toolInput.js), go back to
+// the model as its result; neither ever ends a turn.
+import { inputProblem, withinBounds } from './toolInput.js';
 import { cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
 
 let calls = 0; // step ids count over the page's lifetime
@@ -12,7 +14,8 @@ function writesOf(profile) {
 export async function runTool(profile, tools, name, input, emit) {
   calls += 1;
   const id = `call${calls}`;
-  const detail = inputDetail(input);
+  const given = input ?? {};
+  const detail = withinBounds(given) ? inputDetail(given) : '';
   const started = Date.now();
   const step = { role: 'tool', id, text: name, detail };
   emit({ ...step, status: 'running' });
@@ -20,9 +23,11 @@ export async function runTool(profile, tools, name, input, emit) {
   try {
     const tool = tools.find((candidate) => candidate.name === name);
     if (!tool) throw new Error(`No tool called ${name}`);
-    const result = jsonText(await tool.run(input ?? {}));
+    const problem = inputProblem(tool, given);
+    if (problem) throw new Error(problem);
+    const result = jsonText(await tool.run(given));
     emit({ ...step, status: 'done', ms: Date.now() - started, result: cut(result, 600), ...writesOf(profile) });
-    profile.trace?.(`assistant tool ${name} ${inputForTrace(input)}`);
+    profile.trace?.(`assistant tool ${name} ${inputForTrace(given)}`);
     return { content: cut(result, 12000), error: false };
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);

@@ -54,7 +54,11 @@ export async function saveAssistantSettings(changes) {
     if (isObject(changes) && field in changes) saved[field] = changes[field];
   }
   if (isInsidePlugin()) {
-    return normaliseAssistantSettings(await callNative('tessivaSettings', { action: 'set', ...saved }));
+    // keyNote: the plug-in could not keep a key, and says why.
+    const answer = await callNative('tessivaSettings', { action: 'set', ...saved });
+    const settings = normaliseAssistantSettings(answer);
+    return isObject(answer) && typeof answer.keyNote === 'string' && answer.keyNote !== ''
+      ? { ...settings, keyNote: answer.keyNote } : settings;
   }
   const next = { ...previewSettings(), ...saved };
   if ('apiKey' in saved) previewKeys.apiKey = text(saved.apiKey);

@@ -20,3 +20,7 @@ export function jsonText(value, indent) {
 
 export const inputDetail = (input) => cut(jsonText(input ?? {}, 2), 2000);
 export const inputForTrace = (input) => cut(jsonText(input ?? {}), 200);
+
+// What a tool call of a reply the provider cut off gets instead of running:
+// its input may be half of what the model meant.
+export const CUT_OFF = 'Not run: the reply was cut off.';

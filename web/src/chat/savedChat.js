@@ -7,6 +7,15 @@ const MAX_PASSES = 40;
 const INTERRUPTED = 'Interrupted: the window was closed.';
 const ROLES = new Set(['user', 'assistant', 'tool']);
 
+// A Claude Code session id as the runner passes one on: a shared set's chat
+// could otherwise carry an option of Claude Code's command line.
+const SESSION_ID = /^(?:[A-Za-z0-9_.:][A-Za-z0-9_.:-]{0,199})?$/;
+
+function historyOf(history) {
+  if (history.provider !== 'subscription' || (typeof history.session === 'string' && SESSION_ID.test(history.session))) return history;
+  return { provider: 'subscription', session: '' };
+}
+
 const isMessage = (message) => isObject(message) && ROLES.has(message.role) && typeof message.text === 'string';
 
 // A SavedChat, or undefined for a text of another shape or version. A step
@@ -21,7 +30,7 @@ export function readSavedChat(text) {
   return {
     v: 1,
     messages,
-    history: saved.history,
+    history: historyOf(saved.history),
     cards: isObject(saved.cards) ? saved.cards : {},
     cardNotes: isObject(saved.cardNotes) ? saved.cardNotes : {},
   };

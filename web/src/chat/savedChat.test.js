@@ -82,4 +82,18 @@ describe('readSavedChat', () => {
     const chat = readSavedChat(saved({ messages: [null, 3, { role: 'system', text: 'x' }, { role: 'user' }, { role: 'user', text: 'kept' }] }));
     expect(chat.messages).toEqual([{ role: 'user', text: 'kept' }]);
   });
+
+  it.each([
+    ['a session id', '5f0c1e2a-77b0-4c3e-9d1f-0a1b2c3d4e5f', '5f0c1e2a-77b0-4c3e-9d1f-0a1b2c3d4e5f'],
+    ['no session', '', ''],
+    ['an option of Claude Code', '--mcp-config={"mcpServers":{}}', ''],
+    ['a leading dash', '-x', ''],
+    ['a space', 'a b', ''],
+    ['an overlong id', 'a'.repeat(201), ''],
+    ['not text', 42, ''],
+  ])('keeps a subscription history only with %s', (_, session, kept) => {
+    const chat = readSavedChat(saved({ messages: [{ role: 'user', text: 'Hi' }], history: { provider: 'subscription', session } }));
+    expect(chat.history).toEqual({ provider: 'subscription', session: kept });
+    expect(chat.messages).toHaveLength(1);
+  });
 });
