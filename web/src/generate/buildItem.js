@@ -4,9 +4,9 @@ import { clamp, snapToScale } from '../music/noteHelpers.js';
 import {
   arpFigures, bassPatterns, chordSegments, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
   generateHats, generateLead, generateRiser, gmDrumNotes, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
-  smoothJoin,
+  smoothJoin, sourceLength,
 } from '../music/generators/index.js';
-import { makeNote, notesEnd } from '../music/generators/options.js';
+import { makeNote } from '../music/generators/options.js';
 import { arpModes, arpRates, hatStyles, labelOf, melodicKinds, NO_DEVICE } from './generatorOptions.js';
 
 // The source clip counts only when it holds notes.
@@ -18,7 +18,7 @@ const bpbOf = (inputs) => inputs.beatsPerBar ?? 4;
 export function chordSource(inputs, bars) {
   const notes = sourceNotes(inputs);
   const bpb = bpbOf(inputs);
-  if (notes) return { segments: chordSegments(notes), length: Math.max(notesEnd(notes), bpb) };
+  if (notes) return { segments: chordSegments(notes), length: sourceLength(inputs.source, bpb) };
   const render = inputs.progression?.render;
   if (render) return { segments: segmentsFromVoicings(render.voicings), length: render.length };
   return { segments: defaultLoop(inputs.scale.root, inputs.scale.steps, bars, bpb), length: bars * bpb };
@@ -35,7 +35,7 @@ function arpItem(s, inputs) {
   // The length follows whichever input the arp plays.
   if (source) {
     notes = source;
-    length = Math.max(notesEnd(source), bpb);
+    length = sourceLength(inputs.source, bpb);
   } else if (render) {
     notes = render.voicings.flatMap((v) => v.pitches.map((p) => makeNote(p, v.start, v.duration, 96)));
     length = render.length;
@@ -71,7 +71,7 @@ function ornamentItem(s, inputs) {
   const bpb = bpbOf(inputs);
   if (!source) return { name: 'Ornament', length: bpb, notes: [], count: 0 };
   const o = s.ornament;
-  const length = Math.max(notesEnd(source), bpb);
+  const length = sourceLength(inputs.source, bpb);
   const { notes, count } = ornamentMelody(source, {
     kind: o.kind, rate: o.speed, amount: o.amount, seed: o.seed, root: inputs.scale.root, scale: inputs.scale.steps, length,
   });
@@ -142,7 +142,7 @@ function shifted(notes, { octave, inKey }, scale) {
   return out;
 }
 
-// settings: `defaultSettings`' shape; inputs: {source {notes, name}, progression
+// settings: `defaultSettings`' shape; inputs: {source {notes, name, length}, progression
 // {name, render}, held, scale {root, steps, name}, beatsPerBar, kit, parameters}.
 export function buildGenerateItem(kind, settings, inputs) {
   const item = (builders[kind] ?? builders.arp)(settings, inputs);

@@ -47,6 +47,19 @@ describe('the Arp item', () => {
   });
 });
 
+describe('the melodic items over a source clip', () => {
+  // A 4-bar chord clip from Harmony: its last chord stops a little short of the loop's end.
+  const loop = [0, 4, 8, 12].flatMap((t) => [57, 60, 64].map((p) => note(p, t, t === 12 ? 3.92 : 4)));
+  it.each([
+    ['arp', 16, 16], ['lead', 16, 16], ['bass', 16, 16], ['ornament', 16, 16],
+    ['arp', 2, 4], ['bass', undefined, 15.92],
+  ])('%s over a clip of length %s lasts %s beats', (kind, length, expected) => {
+    const item = build(kind, {}, { source: { notes: loop, name: 'Chords', length } });
+    expect(item.length).toBe(expected);
+    expect(item.notes.every((n) => n.start + n.duration <= expected + 1e-9)).toBe(true);
+  });
+});
+
 describe('the Lead and Bass items', () => {
   it('play over the default loop of the working key without a clip or progression', () => {
     const { segments, length } = chordSource(inputs({ scale: D_DORIAN }), 4);
