@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { beatsPerBarOf, trackOf } from '../liveOps/setModel.js';
 import { anotherTake } from './anotherTake.js';
-import { buildGenerateItem, sourceNotes } from './buildItem.js';
+import { buildGenerateItem, clipChords, sourceNotes } from './buildItem.js';
 import { BreakForm, FillForm, HatsForm } from './DrumForms.jsx';
 import { RiserForm, SmoothForm } from './EnvelopeForms.jsx';
 import { GenerateOutput } from './GenerateOutput.jsx';
@@ -69,8 +69,11 @@ export function GeneratePanel({
   const item = useMemo(() => buildGenerateItem(kind, effective, inputs), [kind, effective, inputs]);
 
   const hasSource = sourceNotes(inputs) !== null;
+  // Lead and Bass follow a clip only for the chords it holds.
+  const chordless = useMemo(() => hasSource && clipChords(inputs) === null, [hasSource, inputs]);
+  const lines = kind === 'lead' || kind === 'bass';
   const about = aboutText(kind, {
-    source: inputs.source, progression: hasSource ? null : progression, held, scale, item, kit: reads.kitInfo,
+    source: inputs.source, chordless: lines && chordless, progression: hasSource && !(lines && chordless) ? null : progression, held, scale, item, kit: reads.kitInfo,
   });
   const hint = formHint(kind, settings);
   const Form = forms[kind];

@@ -2,8 +2,8 @@
 // envelope ramps), worked out from its settings and its musical input alone.
 import { clamp, snapToScale } from '../music/noteHelpers.js';
 import {
-  arpFigures, bassPatterns, chordSegments, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
-  generateHats, generateLead, generateRiser, gmDrumNotes, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
+  arpFigures, bassPatterns, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
+  generateHats, generateLead, generateRiser, gmDrumNotes, heldChords, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
   smoothJoin, sourceLength,
 } from '../music/generators/index.js';
 import { makeNote } from '../music/generators/options.js';
@@ -14,11 +14,19 @@ export const sourceNotes = (inputs) => (inputs.source?.notes?.length ? inputs.so
 
 const bpbOf = (inputs) => inputs.beatsPerBar ?? 4;
 
-// What the line tools play over, and for how long.
-export function chordSource(inputs, bars) {
+// The chords the source clip holds, null when it holds none (an arp, a melody).
+export function clipChords(inputs) {
   const notes = sourceNotes(inputs);
+  const chords = notes ? heldChords(notes) : [];
+  return chords.length ? chords : null;
+}
+
+// What the line tools play over, and for how long: the clip's chords, else
+// Harmony's progression, else a loop in the working key.
+export function chordSource(inputs, bars) {
   const bpb = bpbOf(inputs);
-  if (notes) return { segments: chordSegments(notes), length: sourceLength(inputs.source, bpb) };
+  const chords = clipChords(inputs);
+  if (chords) return { segments: chords, length: sourceLength(inputs.source, bpb) };
   const render = inputs.progression?.render;
   if (render) return { segments: segmentsFromVoicings(render.voicings), length: render.length };
   return { segments: defaultLoop(inputs.scale.root, inputs.scale.steps, bars, bpb), length: bars * bpb };

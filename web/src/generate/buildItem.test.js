@@ -87,6 +87,27 @@ describe('the Lead and Bass items', () => {
   });
 });
 
+describe('Lead and Bass over a clip that holds no chords', () => {
+  // The arp just written from Harmony's progression: the target is now its clip.
+  const arpClip = generateArp(progression.render.voicings.flatMap((v) => v.pitches.map((p) => note(p, v.start, v.duration))), { ...ARP_DEFAULTS, length: 8 }, []);
+  const overProgression = segmentsFromVoicings(progression.render.voicings);
+  it.each([
+    ['an arp clip, with a progression', arpClip, progression, overProgression, 8],
+    ['a melody, with a progression', MELODY, progression, overProgression, 8],
+    ['a melody, without one', MELODY, null, defaultLoop(9, A_MINOR.steps, 4, 4), 16],
+    ['a chord clip', CHORDS, progression, chordSegments(CHORDS), 6],
+  ])('%s: the bass follows the chords held', (_, notes, prog, segments, length) => {
+    const source = { notes, name: 'Clip', length: notes === CHORDS ? 6 : 8 };
+    expect(chordSource(inputs({ source, progression: prog }), 4)).toEqual({ segments, length });
+    const bass = build('bass', {}, { source, progression: prog });
+    expect(bass.notes).toEqual(generateBass(segments, {
+      pattern: 'root', centre: 41, gate: 0.85, feel: 0.3, seed: 1, beatsPerBar: 4, length, root: 9, scale: A_MINOR.steps,
+    }));
+    // "Root" strikes each chord and each bar again, not every arp note.
+    expect(bass.notes.length).toBeLessThanOrEqual(8);
+  });
+});
+
 describe('the Ornament item', () => {
   it('needs a source clip, and is named after it', () => {
     expect(build('ornament', {}, { beatsPerBar: 3 })).toEqual({ name: 'Ornament', length: 3, notes: [], count: 0 });
