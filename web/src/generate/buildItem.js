@@ -3,7 +3,7 @@
 import { clamp, snapToScale } from '../music/noteHelpers.js';
 import {
   arpFigures, bassPatterns, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
-  generateHats, generateLead, generateRiser, gmDrumNotes, heldChords, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
+  fillLength, generateHats, generateLead, generateRiser, gmDrumNotes, heldChords, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
   smoothJoin, sourceLength,
 } from '../music/generators/index.js';
 import { makeNote } from '../music/generators/options.js';
@@ -102,7 +102,8 @@ function fillItem(s, inputs) {
   const f = s.fill;
   const length = f.bars * bpbOf(inputs);
   const notes = generateFill(kitOf(inputs), { length, intensity: f.intensity, style: f.voice, crashOut: f.crashOut, seed: s.drums.seed });
-  return { name: `Fill ${f.bars} bar${f.bars > 1 ? 's' : ''}`, length: length + (f.crashOut ? 1 : 0), notes };
+  // The item lasts as long as the fill plays: 2 bars of 5/4 is clamped to the fill's longest.
+  return { name: `Fill ${f.bars} bar${f.bars > 1 ? 's' : ''}`, length: fillLength(length) + (f.crashOut ? 1 : 0), notes };
 }
 
 function breakItem(s, inputs) {

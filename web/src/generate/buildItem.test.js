@@ -144,11 +144,14 @@ describe('the drum items', () => {
   });
 
   it.each([
-    [0.25, true, 'Fill 0.25 bar', 1, 2],
-    [0.5, false, 'Fill 0.5 bar', 2, 2],
-    [2, true, 'Fill 2 bars', 8, 9],
-  ])('writes a fill of %s bar (crash out %s) named %s: %i beats of fill, %i in all', (bars, crashOut, name, beats, length) => {
-    const item = build('fill', { fill: { bars, crashOut } }, { kit });
+    [0.25, true, 4, 'Fill 0.25 bar', 1, 2],
+    [0.5, false, 4, 'Fill 0.5 bar', 2, 2],
+    [2, true, 4, 'Fill 2 bars', 8, 9],
+    // A fill plays two 4/4 bars at the most: in 5/4 or 6/4 the item ends with it.
+    [2, true, 5, 'Fill 2 bars', 10, 9],
+    [2, false, 6, 'Fill 2 bars', 12, 8],
+  ])('writes a fill of %s bar (crash out %s, %i beats a bar) named %s: %i beats asked, %i in all', (bars, crashOut, beatsPerBar, name, beats, length) => {
+    const item = build('fill', { fill: { bars, crashOut } }, { kit, beatsPerBar });
     expect(item).toEqual({ name, length, notes: generateFill(kit, { length: beats, intensity: 0.7, style: 'mixed', crashOut, seed: 7 }) });
   });
 

@@ -14,7 +14,8 @@ function barsText(length, beatsPerBar) {
 }
 
 export function infoText(item, beatsPerBar, destination) {
-  const notes = item.notes.length > 0 ? ` · ${item.notes.length} notes` : '';
+  const count = item.notes.length;
+  const notes = count > 0 ? ` · ${count} note${count === 1 ? '' : 's'}` : '';
   return `${item.name}${notes} · ${barsText(item.length, beatsPerBar)}, to ${destination}`;
 }
 

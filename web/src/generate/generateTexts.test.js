@@ -53,7 +53,7 @@ describe('what the Generate tab says it plays from', () => {
 describe('the write buttons\' info text', () => {
   it.each([
     [{ name: 'Fill 0.25 bar', length: 2, notes: [1, 2] }, 4, 'Fill 0.25 bar · 2 notes · 0.5 bars, to Drums · slot 1'],
-    [{ name: 'Arp Up 1/16', length: 4, notes: [1] }, 4, 'Arp Up 1/16 · 1 notes · 1 bar, to Drums · slot 1'],
+    [{ name: 'Riser 4 bars', length: 16, notes: [1] }, 4, 'Riser 4 bars · 1 note · 4 bars, to Drums · slot 1'],
     [{ name: 'Smooth Frequency', length: 8, notes: [] }, 3, 'Smooth Frequency · 2.67 bars, to Drums · slot 1'],
   ])('%o in bars of %i beats reads %s', (item, bpb, text) => {
     expect(infoText(item, bpb, 'Drums · slot 1')).toBe(text);

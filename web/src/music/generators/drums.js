@@ -15,8 +15,11 @@ function fillVoices(kit, style) {
   }
 }
 
+// How long a fill asked for this many beats plays: half a beat to two 4/4 bars.
+export const fillLength = (length) => clamp(orDefault(length, 4), 0.5, 8);
+
 export function generateFill(kit = gmDrumNotes, options = {}) {
-  const L = clamp(orDefault(options.length, 4), 0.5, 8);
+  const L = fillLength(options.length);
   const I = clamp(orDefault(options.intensity, 0.7), 0, 1);
   const draw = xorshift32(orDefault(options.seed, 7));
   const style = options.style ?? 'mixed';
