@@ -5,6 +5,7 @@ import { bassPatterns, leadPatterns, ornaments } from '../music/generators/index
 import { arpFigureHint } from './buildItem.js';
 
 export const NO_TARGET_TITLE = 'Select a slot on a MIDI track in Live to hear or write';
+export const NOTHING_TO_WRITE_TITLE = 'Nothing to write: these settings give no notes. The line above says what the tool needs.';
 
 const quoted = (name) => `"${name}"`;
 

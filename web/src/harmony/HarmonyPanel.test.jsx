@@ -44,6 +44,7 @@ describe('the Harmony panel', () => {
     for (const name of ['Stop', 'Write', 'Write & play']) {
       expect(button(name).title).toBe('Select a slot on a MIDI track in Live to hear or write');
     }
+    expect([button('Write').disabled, button('Write & play').disabled]).toEqual([true, true]);
     fireEvent.click(button('Stop'));
     expect(onStop).toHaveBeenCalled();
     const chords = screen.getAllByTitle('Select a slot on a MIDI track in Live to hear chords');

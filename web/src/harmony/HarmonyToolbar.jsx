@@ -54,8 +54,8 @@ function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite
       {hearing
         ? <button type="button" className="key-button key-button--on" title={titles.hear} onClick={onStop}>Stop</button>
         : <button type="button" className="key-button" title={titles.hear} disabled={!canWrite || !render} onClick={() => onHear(render.notes, render.length)}>Hear</button>}
-      <button type="button" className="key-button" title={titles.write} disabled={busy || !render} onClick={() => write(false)}>Write</button>
-      <button type="button" className="key-button key-button--primary" title={titles.play} disabled={busy || !render} onClick={() => write(true)}>Write &amp; play</button>
+      <button type="button" className="key-button" title={titles.write} disabled={busy || !render || !canWrite} onClick={() => write(false)}>Write</button>
+      <button type="button" className="key-button key-button--primary" title={titles.play} disabled={busy || !render || !canWrite} onClick={() => write(true)}>Write &amp; play</button>
     </div>
   );
 }
