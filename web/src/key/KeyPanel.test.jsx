@@ -32,6 +32,22 @@ describe('the Key panel', () => {
     expect(container.querySelector('.chroma__legend')).toBeNull();
   });
 
+  it.each([
+    ['a capture that heard nothing says so and what to check', { valid: false }, 'Nothing was heard: no sound reached Tessiva while it listened. Check that Live is playing, that the part is not muted, and that Tessiva sits on the track that plays it, then press Detect key again.'],
+    ['a capture that heard a key shows it', { valid: true, index: 21, runnerUp: 0, margin: 0.14, correlation: 0.8 }, null],
+  ])('%s', (_, end, hint) => {
+    const { container, rerender } = panel();
+    const idle = container.querySelector('.keypanel__hint').textContent;
+    const again = (state) => rerender(<KeyPanel live={[]} state={state} seconds={10} picked={null} onSeconds={vi.fn()} onDetect={vi.fn()} />);
+    again({ ...emptyKeyState, capturing: true, progress: 0.5 });
+    again({ ...emptyKeyState, capturing: false, progress: 1, ...end });
+    expect(container.querySelector('.keypanel__hint')?.textContent ?? null).toBe(hint);
+    // The next capture starts afresh.
+    again({ ...emptyKeyState, capturing: true, progress: 0.1 });
+    expect(container.querySelector('.keypanel__hint').textContent).toBe('Listening to the track…');
+    expect(idle).toMatch(/^Play the part and press Detect key/);
+  });
+
   it('starts a capture and sets its length', () => {
     const { onDetect, onSeconds, container } = panel({ seconds: 5, onPick: undefined });
     fireEvent.click(detect());
