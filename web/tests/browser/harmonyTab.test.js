@@ -152,6 +152,24 @@ describe('the Harmony tab in chromium', () => {
 
   });
 
+  it('scrolls only the list of progressions: the search, the style filter and the fold button stay put', async () => {
+    await open({ width: 1100, height: 700 });
+    const fixed = ['.harmony__search-input', '.harmony__filter-end', '.harmony__fold'];
+    const tops = () => Promise.all(fixed.map((sel) => panel().locator(sel).evaluate((e) => e.getBoundingClientRect().top)));
+    const before = await tops();
+    const list = panel().locator('.harmony__list');
+    await list.hover();
+    await page().mouse.wheel(0, 4000);
+    await expect.poll(() => list.evaluate((e) => e.scrollTop)).toBeGreaterThan(200);
+    expect(await list.evaluate((e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 1)).toBe(true);
+    expect(await tops()).toEqual(before);
+    expect(await panel().locator('.harmony__side').evaluate((e) => e.scrollTop)).toBe(0);
+    // The list begins under the filters, so its scrollbar never reaches the fold button.
+    const foldBottom = await panel().locator('.harmony__fold').evaluate((e) => e.getBoundingClientRect().bottom);
+    expect(await list.evaluate((e) => e.getBoundingClientRect().top)).toBeGreaterThanOrEqual(foldBottom);
+    await page().screenshot({ path: artefact('harmony-side-scrolled.png') });
+  });
+
   // With the "Use <detected key>" chip showing: a key heard by the last capture.
   async function showChip() {
     await page().evaluate((source) => {
