@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Harmony's side panel in the standalone's own web view, whose scrollbars lie
-# over the content: scrolled to its end, only the list of progressions moves;
-# the search, the style filter and the fold button stay where they were and
-# the list (so its scrollbar) starts below the fold button. The window's
-# picture of the scrolled list is kept in the artefact folder.
+# The tabs in the standalone's own web view, whose fonts and overlay
+# scrollbars chromium does not show. Harmony's side panel scrolled to its end:
+# only the list of progressions moves; the search, the style filter and the
+# fold button stay where they were and the list (so its scrollbar) starts
+# below the fold button. Generate's forms: each row of short choices (the
+# Arp's six rates among them) on one line. The window's pictures are kept in the artefact folder.
 #
 # Test seams used (none is a user setting): TESSIVA_WEBVIEW_CONSOLE puts the
 # page's console on standard output and TESSIVA_WEBVIEW_TEST_SCRIPT runs the
@@ -11,7 +12,7 @@
 # temporary HOME gives a null audio device.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-probe_tag=tessiva-side
+probe_tag=tessiva-layout
 app=$1
 shot=$2
 artefacts=$3
@@ -24,7 +25,7 @@ hold_display "$shot"
 clear_artefacts
 printf 'pcm.!default {\n    type null\n}\n' >"$home/.asoundrc"
 
-join_probe "$here/standalone_harmony_side_probe.js"
+join_probe "$here/standalone_page_layout_probe.js"
 start_probed_application "$probe_script"
 
 scrolled=$(wait_step scrolled 60) || fail "The side panel was never scrolled."
@@ -42,7 +43,19 @@ print("; ".join(problems) if problems else "only the list scrolled (%d px); sear
 sys.exit(1 if problems else 0)
 PY
 
+rows=$(wait_step generate-form 30) || fail "The Generate tab never showed its form."
+picture generate-arp
+python3 - "$rows" <<'PY' || fail "A row of choices wrapped in the web view."
+import json, sys
+r = json.loads(sys.argv[1])
+# Rows of short choices (rates, bars, registers) keep one line; a row of long
+# words (the ornaments) may wrap, as the form's rows do.
+wrapped = [row for row in r["rows"] if row["lines"] > 1 and row["longest"] <= 8]
+print("wrapped: %r" % wrapped if wrapped else "rows of short choices on one line: %s" % ", ".join(row["what"] for row in r["rows"] if row["longest"] <= 8))
+sys.exit(1 if wrapped else 0)
+PY
+
 expect_quiet_console
-echo "picture in $artefacts"
+echo "pictures in $artefacts"
 close_window
 expect_clean_exit "echo closed cleanly"
