@@ -170,6 +170,25 @@ describe('the Harmony tab in chromium', () => {
     await page().screenshot({ path: artefact('harmony-side-scrolled.png') });
   });
 
+  it('leaves the success message the foot of a laptop screen, clear of the Next row', async () => {
+    await open({ width: 1366, height: 768 });
+    await panel().locator('.panelbar__end').getByRole('button', { name: 'Write', exact: true }).click();
+    const message = page().getByRole('status').filter({ has: page().locator('.toast__text') });
+    await expect.poll(() => message.locator('.toast__text').textContent()).toMatch(/^Wrote "Deep loop" to Bass, slot 3/);
+    const [toast] = await message.evaluateAll((all) => all.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, what: 'toast' };
+    }));
+    const rows = await panel().locator('.harmony__main > *, .harmony__main .chip').evaluateAll((all) => all.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, what: `${e.className} "${e.textContent.slice(0, 20)}"` };
+    }));
+    expect(rows.some((r) => r.what.includes('Bass under it'))).toBe(true);
+    expect(overlaps([toast], rows)).toEqual([]);
+    expect(await page().evaluate(() => document.documentElement.scrollHeight - document.documentElement.clientHeight)).toBe(0);
+    await page().screenshot({ path: artefact('harmony-toast-1366x768.png') });
+  });
+
   // With the "Use <detected key>" chip showing: a key heard by the last capture.
   async function showChip() {
     await page().evaluate((source) => {
