@@ -141,7 +141,6 @@ export function KeyPanel({
   const result = hasResult(state) ? state : null;
   const silent = useHeardNothing(state);
   const percent = Math.round(Math.min(1, Math.max(0, state.progress)) * 100);
-  const relative = result && relativeKey(result.index);
   return (
     <div className="keypanel">
       <DetectionToolbar
@@ -157,11 +156,6 @@ export function KeyPanel({
         <div className="keypanel__progress" role="progressbar" aria-label="Listening" aria-valuemin={0} aria-valuemax={100} aria-valuenow={percent}>
           <div className="keypanel__progress-fill" style={{ width: `${percent}%` }} />
         </div>
-      )}
-      {result && (
-        <p className="keypanel__readout">
-          {`${confidenceOf(result.margin)} · relative ${keyName(relative)} (${camelotCode(relative)}) · runner-up ${keyName(result.runnerUp)} · r=${result.correlation.toFixed(2)}`}
-        </p>
       )}
       <div className="keypanel__body">
         <div className="keypanel__left">

@@ -28,7 +28,7 @@ describe('the Key panel', () => {
     expect(detect().className).toContain('key-button--on');
     expect(screen.getByRole('progressbar').getAttribute('aria-valuenow')).toBe('43');
     expect(screen.getByText('Listening to the track…')).toBeTruthy();
-    expect(container.querySelector('.keypanel__readout')).toBeNull();
+    expect(container.querySelector('.keypanel__facts')).toBeNull();
     expect(container.querySelector('.chroma__legend')).toBeNull();
   });
 
@@ -66,8 +66,7 @@ describe('the Key panel', () => {
     [0.05, 'uncertain', 'Close call: could be C major'],
   ])('reads a margin of %s as %s', (margin, confidence, word) => {
     const { container } = panel({ state: result({ margin }) });
-    expect(container.querySelector('.keypanel__readout').textContent)
-      .toBe(`${confidence} · relative C major (8B) · runner-up C major · r=0.83`);
+    expect(container.querySelector('.keypanel__confidence').className).toContain(`is-${confidence}`);
     expect(container.querySelector('.keypanel__word').textContent).toBe(word);
     expect(container.querySelector('.keypanel__meter-fill').style.width).toBe(`${Math.min(1, margin / 0.2) * 100}%`);
   });
@@ -77,6 +76,10 @@ describe('the Key panel', () => {
     expect(container.querySelector('.keypanel__key').textContent).toBe('A minor8A');
     const facts = [...container.querySelectorAll('.keypanel__facts div')].map((d) => d.textContent);
     expect(facts).toEqual(['RelativeC major · 8B', 'Runner-upC major', 'Matchr = 0.83']);
+    // Said once: no second line repeats the relative key, the runner-up and r.
+    expect(container.textContent.match(/runner-up/gi)).toEqual(['Runner-up']);
+    expect(container.textContent.match(/r ?= ?0\.83/g)).toEqual(['r = 0.83']);
+    expect(container.querySelector('.keypanel__readout')).toBeNull();
     const use = screen.getByRole('button', { name: 'Use A minor' });
     expect(use.title).toBe('Harmony is in C minor: switch it back to the key heard');
     fireEvent.click(use);
@@ -129,7 +132,7 @@ describe('the Key panel', () => {
     ['a runner-up of -1', { runnerUp: -1 }],
   ])('shows no result for %s but the working key as the header does', (_, bad) => {
     const { container } = panel({ state: result(bad), picked: 16, workingKey: { key: 2, scaleId: 'dorian' } });
-    expect(container.querySelector('.keypanel__readout')).toBeNull();
+    expect(container.querySelector('.keypanel__facts')).toBeNull();
     expect(container.querySelector('.workkey__name').textContent).toBe('D dorian');
     expect(screen.getByText(/Or click a key on the wheel to set Harmony's key\.$/)).toBeTruthy();
   });
