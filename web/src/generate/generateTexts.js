@@ -1,5 +1,6 @@
 // The Generate tab's sentences: what a tool plays from, what a write will do,
 // and the hint under the form.
+import { barsText } from '../music/meter.js';
 import { isMinorLike } from '../music/scales.js';
 import { bassPatterns, leadPatterns, ornaments } from '../music/generators/index.js';
 import { arpFigureHint } from './buildItem.js';
@@ -8,11 +9,6 @@ export const NO_TARGET_TITLE = 'Select a slot on a MIDI track in Live to hear or
 export const NOTHING_TO_WRITE_TITLE = 'Nothing to write: these settings give no notes. The line above says what the tool needs.';
 
 const quoted = (name) => `"${name}"`;
-
-function barsText(length, beatsPerBar) {
-  const bars = Math.round((length / beatsPerBar) * 100) / 100;
-  return `${bars} bar${bars === 1 ? '' : 's'}`;
-}
 
 export function infoText(item, beatsPerBar, destination) {
   const count = item.notes.length;

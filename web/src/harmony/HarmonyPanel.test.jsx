@@ -39,6 +39,11 @@ describe('the Harmony panel', () => {
     expect(onHear.mock.calls).toEqual([[shown.notes, 16]]);
   });
 
+  it.each([[4, '4 bars'], [3, '5.33 bars'], [3.5, '4.57 bars']])('counts the bars of %s beats each in the write titles', (beatsPerBar, bars) => {
+    panel({ beatsPerBar });
+    expect(button('Write').title).toBe(`Write it without playing: Deep loop · ${bars}, to Bass · slot 3 · empty`);
+  });
+
   it('says where to point Live without a writable target, and shows Stop while hearing', () => {
     const { onStop } = panel({ canWrite: false, hearing: true });
     for (const name of ['Stop', 'Write', 'Write & play']) {

@@ -1,6 +1,7 @@
 // The Harmony tab's toolbar: key and scale (with the detected key offered),
 // the list filter, how the progression renders, and Hear, Write, Write & play.
 import { keyTonic } from '../music/keys.js';
+import { barsText } from '../music/meter.js';
 import { isMinorLike, scaleById, scales } from '../music/scales.js';
 import { Dropdown } from '../widgets/Dropdown.jsx';
 import { Segmented } from '../widgets/Segmented.jsx';
@@ -39,8 +40,8 @@ function KeyGroup({ harmony, onHarmony, detected }) {
   );
 }
 
-function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite, destination }) {
-  const info = render ? `${render.name} · ${render.length / 4} bars, to ${destination}` : '';
+function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite, destination, beatsPerBar = 4 }) {
+  const info = render ? `${render.name} · ${barsText(render.length, beatsPerBar)}, to ${destination}` : '';
   const titles = !canWrite
     ? { hear: NO_TARGET_TITLE, write: NO_TARGET_TITLE, play: NO_TARGET_TITLE }
     : {

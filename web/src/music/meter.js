@@ -6,3 +6,9 @@ export function beatsPerBar(numerator, denominator) {
   const den = denominator > 0 ? denominator : 4;
   return (num * 4) / den;
 }
+
+// A length in beats as the bars a producer counts: "1 bar", "2.67 bars".
+export function barsText(length, beatsPerBar) {
+  const bars = Math.round((length / beatsPerBar) * 100) / 100;
+  return `${bars} bar${bars === 1 ? '' : 's'}`;
+}
