@@ -27,10 +27,10 @@ import json, sys
 r = json.loads(sys.argv[1])
 problems = []
 if r["key"] != "A minor" or r["code"] != "8A": problems.append("named %r %r" % (r["key"], r["code"]))
-if not r["readout"].endswith(tuple("0123456789")) or "relative C major (8B)" not in r["readout"]: problems.append("readout %r" % r["readout"])
+if r["relative"] != "C major · 8B" or not r["match"].startswith("r = "): problems.append("facts %r, %r" % (r["relative"], r["match"]))
 if r["button"] != "Detect key": problems.append("button %r after the capture" % r["button"])
 if r["afterMs"] < 5000: problems.append("a result %d ms after a 5 s capture began" % r["afterMs"])
-print("; ".join(problems) if problems else "named %s (%s) %d ms after Detect key" % (r["key"], r["readout"], r["afterMs"]))
+print("; ".join(problems) if problems else "named %s (relative %s, %s) %d ms after Detect key" % (r["key"], r["relative"], r["match"], r["afterMs"]))
 sys.exit(1 if problems else 0)
 PY
 

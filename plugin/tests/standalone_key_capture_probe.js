@@ -18,12 +18,13 @@
     detect().click();
     await probe.until('Listening', () => probe.text(detect()).startsWith('Listening'));
     probe.report('listening', { button: probe.text(detect()), hint: shown('.keypanel__hint') });
-    await probe.until('A result', () => panel().querySelector('.keypanel__readout'), 30000);
+    await probe.until('A result', () => panel().querySelector('.keypanel__facts'), 30000);
     probe.report('result', {
       afterMs: Date.now() - pressed,
       key: shown('.keypanel__name'),
       code: shown('.keypanel__code'),
-      readout: shown('.keypanel__readout'),
+      relative: shown('.keypanel__facts div:nth-child(1) dd'),
+      match: shown('.keypanel__facts div:nth-child(3) dd'),
       toast: probe.text(document.querySelector('.toast')),
       button: probe.text(detect()),
     });

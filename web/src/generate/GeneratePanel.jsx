@@ -2,9 +2,9 @@
 // the Harmony progression or the working key, previewed before it is heard
 // or written.
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { beatsPerBar as barBeats, trackOf } from '../liveOps/setModel.js';
+import { beatsPerBarOf, trackOf } from '../liveOps/setModel.js';
 import { anotherTake } from './anotherTake.js';
-import { buildGenerateItem, sourceNotes } from './buildItem.js';
+import { buildGenerateItem, clipChords, sourceNotes } from './buildItem.js';
 import { BreakForm, FillForm, HatsForm } from './DrumForms.jsx';
 import { RiserForm, SmoothForm } from './EnvelopeForms.jsx';
 import { GenerateOutput } from './GenerateOutput.jsx';
@@ -32,7 +32,7 @@ function withDevices(settings, riserDevice, smoothDevice) {
 }
 
 export function GeneratePanel({
-  initialKind, set, target, source, sourceName, held = NONE, onWrite, canWrite, busy, hearing, heard, onHear, onStop,
+  initialKind, set, target, source, sourceName, sourceLength = 0, held = NONE, onWrite, canWrite, busy, hearing, heard, onHear, onStop,
   scale, destination, progression = null, request = null,
 }) {
   const [kind, setKind] = useState(() => (isGeneratorKind(initialKind) ? initialKind : 'arp'));
@@ -55,7 +55,7 @@ export function GeneratePanel({
   const track = target ? trackOf(set, target.track) : null;
   const devices = track?.devices ?? NONE;
   const reads = useTargetReads({ set, target, smoothDevice: settings.smooth.device, parameter: settings.smooth.parameter, onParameters });
-  const bpb = barBeats(set);
+  const bpb = beatsPerBarOf(set);
   // Keyed by the device indices, not the device records, which every read of
   // the set makes anew: the item, and a playhead following it, stay put.
   const riserDevice = onTrack(settings.riser.device, devices);
@@ -63,14 +63,17 @@ export function GeneratePanel({
   const effective = useMemo(() => withDevices(settings, riserDevice, smoothDevice), [settings, riserDevice, smoothDevice]);
 
   const inputs = useMemo(() => ({
-    source: source?.length ? { notes: source, name: sourceName ?? '' } : null,
+    source: source?.length ? { notes: source, name: sourceName ?? '', length: sourceLength } : null,
     progression, held, scale, beatsPerBar: bpb, kit: reads.kit, parameters: reads.parameters,
-  }), [source, sourceName, progression, held, scale, bpb, reads.kit, reads.parameters]);
+  }), [source, sourceName, sourceLength, progression, held, scale, bpb, reads.kit, reads.parameters]);
   const item = useMemo(() => buildGenerateItem(kind, effective, inputs), [kind, effective, inputs]);
 
   const hasSource = sourceNotes(inputs) !== null;
+  // Lead and Bass follow a clip only for the chords it holds.
+  const chordless = useMemo(() => hasSource && clipChords(inputs) === null, [hasSource, inputs]);
+  const lines = kind === 'lead' || kind === 'bass';
   const about = aboutText(kind, {
-    source: inputs.source, progression: hasSource ? null : progression, held, scale, item, kit: reads.kitInfo,
+    source: inputs.source, chordless: lines && chordless, progression: hasSource && !(lines && chordless) ? null : progression, held, scale, item, kit: reads.kitInfo,
   });
   const hint = formHint(kind, settings);
   const Form = forms[kind];

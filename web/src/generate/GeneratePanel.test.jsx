@@ -67,6 +67,21 @@ describe('the Generate panel', () => {
       .toEqual([['Write envelope', true]]);
   });
 
+  const NOTHING = 'Nothing to write: these settings give no notes. The line above says what the tool needs.';
+  const NO_TARGET = 'Select a slot on a MIDI track in Live to hear or write';
+  it.each([
+    ['an Ornament without a melody', { initialKind: 'ornament' }, true, NOTHING],
+    ['an Arp with no chord to play', { held: [] }, true, NOTHING],
+    ['an Ornament and no target', { initialKind: 'ornament', canWrite: false }, true, NO_TARGET],
+    ['an Arp of the held chord', {}, false, /^Write it without playing: Arp Up 1\/16/],
+  ])('writes %s only when there is something to write', (_, props, disabled, title) => {
+    panel(props);
+    for (const name of ['Write', 'Write & play']) {
+      expect(screen.getByRole('button', { name }).disabled).toBe(disabled);
+    }
+    expect(screen.getByRole('button', { name: 'Write' }).title).toMatch(title);
+  });
+
   it("keeps the playhead on the heard item when the set is read again mid-audition", () => {
     const { container, onHear, again } = panel();
     fireEvent.click(screen.getByRole('button', { name: 'Hear' }));

@@ -4,12 +4,15 @@ import { Segmented } from '../widgets/Segmented.jsx';
 import { Toggle } from '../widgets/Toggle.jsx';
 import { anotherTakeTitles, hasAnotherTake } from './anotherTake.js';
 import { generatorKinds, melodicKinds, octaveShifts } from './generatorOptions.js';
-import { NO_TARGET_TITLE } from './generateTexts.js';
+import { NOTHING_TO_WRITE_TITLE, NO_TARGET_TITLE } from './generateTexts.js';
 
 function EndButtons({ kind, item, info, canWrite, busy, hearing, onHear, onStop, onWrite }) {
   const smooth = kind === 'smooth';
   const title = (text) => (canWrite ? text : NO_TARGET_TITLE);
-  const blocked = !canWrite || busy;
+  // A part with no notes (an Ornament without a melody) would write an empty clip.
+  const empty = !smooth && item.notes.length === 0 && !(item.ramps?.length > 0);
+  const writeTitle = (text) => (canWrite && empty ? NOTHING_TO_WRITE_TITLE : title(text));
+  const blocked = !canWrite || busy || empty;
   return (
     <div className="panelbar__end">
       {item.notes.length > 0 && (
@@ -24,7 +27,7 @@ function EndButtons({ kind, item, info, canWrite, busy, hearing, onHear, onStop,
         </button>
       )}
       {!smooth && (
-        <button type="button" className="key-button" disabled={blocked} title={title(`Write it without playing: ${info}`)} onClick={() => onWrite(false)}>
+        <button type="button" className="key-button" disabled={blocked} title={writeTitle(`Write it without playing: ${info}`)} onClick={() => onWrite(false)}>
           Write
         </button>
       )}
@@ -32,7 +35,7 @@ function EndButtons({ kind, item, info, canWrite, busy, hearing, onHear, onStop,
         type="button"
         className="key-button key-button--primary"
         disabled={blocked || (smooth && !(item.ramps?.length > 0))}
-        title={title(info)}
+        title={writeTitle(info)}
         onClick={() => onWrite(true)}
       >
         {smooth ? 'Write envelope' : 'Write & play'}

@@ -1,8 +1,9 @@
 // "Another take": a fresh roll for the arp, the next seed for the others.
+import { noteRates } from '../music/generators/choices.js';
 import { arpModes } from './generatorOptions.js';
 
 // 1/16 is there twice, so it comes up twice as often; 1/4 and 1/32 never do.
-const TAKE_RATES = [0.5, 1 / 3, 0.25, 0.25, 1 / 6];
+const TAKE_RATES = ['1/8', '1/8T', '1/16', '1/16', '1/16T'].map((name) => noteRates[name]);
 const TAKE_GATES = [0.5, 0.65, 0.8, 0.95];
 const TAKE_ACCENTS = [0.15, 0.3, 0.45];
 

@@ -2,11 +2,11 @@
 // envelope ramps), worked out from its settings and its musical input alone.
 import { clamp, snapToScale } from '../music/noteHelpers.js';
 import {
-  arpFigures, bassPatterns, chordSegments, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
-  generateHats, generateLead, generateRiser, gmDrumNotes, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
-  smoothJoin,
+  arpFigures, bassPatterns, defaultLoop, generateArp, generateBass, generateBreak, generateFill,
+  fillLength, generateHats, generateLead, generateRiser, gmDrumNotes, heldChords, leadPatterns, ornamentMelody, ornaments, segmentsFromVoicings,
+  smoothJoin, sourceLength,
 } from '../music/generators/index.js';
-import { makeNote, notesEnd } from '../music/generators/options.js';
+import { makeNote } from '../music/generators/options.js';
 import { arpModes, arpRates, hatStyles, labelOf, melodicKinds, NO_DEVICE } from './generatorOptions.js';
 
 // The source clip counts only when it holds notes.
@@ -14,11 +14,19 @@ export const sourceNotes = (inputs) => (inputs.source?.notes?.length ? inputs.so
 
 const bpbOf = (inputs) => inputs.beatsPerBar ?? 4;
 
-// What the line tools play over, and for how long.
-export function chordSource(inputs, bars) {
+// The chords the source clip holds, null when it holds none (an arp, a melody).
+export function clipChords(inputs) {
   const notes = sourceNotes(inputs);
+  const chords = notes ? heldChords(notes) : [];
+  return chords.length ? chords : null;
+}
+
+// What the line tools play over, and for how long: the clip's chords, else
+// Harmony's progression, else a loop in the working key.
+export function chordSource(inputs, bars) {
   const bpb = bpbOf(inputs);
-  if (notes) return { segments: chordSegments(notes), length: Math.max(notesEnd(notes), bpb) };
+  const chords = clipChords(inputs);
+  if (chords) return { segments: chords, length: sourceLength(inputs.source, bpb) };
   const render = inputs.progression?.render;
   if (render) return { segments: segmentsFromVoicings(render.voicings), length: render.length };
   return { segments: defaultLoop(inputs.scale.root, inputs.scale.steps, bars, bpb), length: bars * bpb };
@@ -35,7 +43,7 @@ function arpItem(s, inputs) {
   // The length follows whichever input the arp plays.
   if (source) {
     notes = source;
-    length = Math.max(notesEnd(source), bpb);
+    length = sourceLength(inputs.source, bpb);
   } else if (render) {
     notes = render.voicings.flatMap((v) => v.pitches.map((p) => makeNote(p, v.start, v.duration, 96)));
     length = render.length;
@@ -71,7 +79,7 @@ function ornamentItem(s, inputs) {
   const bpb = bpbOf(inputs);
   if (!source) return { name: 'Ornament', length: bpb, notes: [], count: 0 };
   const o = s.ornament;
-  const length = Math.max(notesEnd(source), bpb);
+  const length = sourceLength(inputs.source, bpb);
   const { notes, count } = ornamentMelody(source, {
     kind: o.kind, rate: o.speed, amount: o.amount, seed: o.seed, root: inputs.scale.root, scale: inputs.scale.steps, length,
   });
@@ -94,7 +102,8 @@ function fillItem(s, inputs) {
   const f = s.fill;
   const length = f.bars * bpbOf(inputs);
   const notes = generateFill(kitOf(inputs), { length, intensity: f.intensity, style: f.voice, crashOut: f.crashOut, seed: s.drums.seed });
-  return { name: `Fill ${f.bars} bar${f.bars > 1 ? 's' : ''}`, length: length + (f.crashOut ? 1 : 0), notes };
+  // The item lasts as long as the fill plays: 2 bars of 5/4 is clamped to the fill's longest.
+  return { name: `Fill ${f.bars} bar${f.bars > 1 ? 's' : ''}`, length: fillLength(length) + (f.crashOut ? 1 : 0), notes };
 }
 
 function breakItem(s, inputs) {
@@ -142,7 +151,7 @@ function shifted(notes, { octave, inKey }, scale) {
   return out;
 }
 
-// settings: `defaultSettings`' shape; inputs: {source {notes, name}, progression
+// settings: `defaultSettings`' shape; inputs: {source {notes, name, length}, progression
 // {name, render}, held, scale {root, steps, name}, beatsPerBar, kit, parameters}.
 export function buildGenerateItem(kind, settings, inputs) {
   const item = (builders[kind] ?? builders.arp)(settings, inputs);

@@ -47,6 +47,19 @@ describe('the Arp item', () => {
   });
 });
 
+describe('the melodic items over a source clip', () => {
+  // A 4-bar chord clip from Harmony: its last chord stops a little short of the loop's end.
+  const loop = [0, 4, 8, 12].flatMap((t) => [57, 60, 64].map((p) => note(p, t, t === 12 ? 3.92 : 4)));
+  it.each([
+    ['arp', 16, 16], ['lead', 16, 16], ['bass', 16, 16], ['ornament', 16, 16],
+    ['arp', 2, 4], ['bass', undefined, 15.92],
+  ])('%s over a clip of length %s lasts %s beats', (kind, length, expected) => {
+    const item = build(kind, {}, { source: { notes: loop, name: 'Chords', length } });
+    expect(item.length).toBe(expected);
+    expect(item.notes.every((n) => n.start + n.duration <= expected + 1e-9)).toBe(true);
+  });
+});
+
 describe('the Lead and Bass items', () => {
   it('play over the default loop of the working key without a clip or progression', () => {
     const { segments, length } = chordSource(inputs({ scale: D_DORIAN }), 4);
@@ -71,6 +84,27 @@ describe('the Lead and Bass items', () => {
     expect(bass.notes).toEqual(generateBass(segmentsFromVoicings(progression.render.voicings), {
       pattern: 'rootfifth', centre: 34, gate: 0.85, feel: 0.5, seed: 5, beatsPerBar: 4, length: 8, root: 9, scale: A_MINOR.steps,
     }));
+  });
+});
+
+describe('Lead and Bass over a clip that holds no chords', () => {
+  // The arp just written from Harmony's progression: the target is now its clip.
+  const arpClip = generateArp(progression.render.voicings.flatMap((v) => v.pitches.map((p) => note(p, v.start, v.duration))), { ...ARP_DEFAULTS, length: 8 }, []);
+  const overProgression = segmentsFromVoicings(progression.render.voicings);
+  it.each([
+    ['an arp clip, with a progression', arpClip, progression, overProgression, 8],
+    ['a melody, with a progression', MELODY, progression, overProgression, 8],
+    ['a melody, without one', MELODY, null, defaultLoop(9, A_MINOR.steps, 4, 4), 16],
+    ['a chord clip', CHORDS, progression, chordSegments(CHORDS), 6],
+  ])('%s: the bass follows the chords held', (_, notes, prog, segments, length) => {
+    const source = { notes, name: 'Clip', length: notes === CHORDS ? 6 : 8 };
+    expect(chordSource(inputs({ source, progression: prog }), 4)).toEqual({ segments, length });
+    const bass = build('bass', {}, { source, progression: prog });
+    expect(bass.notes).toEqual(generateBass(segments, {
+      pattern: 'root', centre: 41, gate: 0.85, feel: 0.3, seed: 1, beatsPerBar: 4, length, root: 9, scale: A_MINOR.steps,
+    }));
+    // "Root" strikes each chord and each bar again, not every arp note.
+    expect(bass.notes.length).toBeLessThanOrEqual(8);
   });
 });
 
@@ -110,11 +144,14 @@ describe('the drum items', () => {
   });
 
   it.each([
-    [0.25, true, 'Fill 0.25 bar', 1, 2],
-    [0.5, false, 'Fill 0.5 bar', 2, 2],
-    [2, true, 'Fill 2 bars', 8, 9],
-  ])('writes a fill of %s bar (crash out %s) named %s: %i beats of fill, %i in all', (bars, crashOut, name, beats, length) => {
-    const item = build('fill', { fill: { bars, crashOut } }, { kit });
+    [0.25, true, 4, 'Fill 0.25 bar', 1, 2],
+    [0.5, false, 4, 'Fill 0.5 bar', 2, 2],
+    [2, true, 4, 'Fill 2 bars', 8, 9],
+    // A fill plays two 4/4 bars at the most: in 5/4 or 6/4 the item ends with it.
+    [2, true, 5, 'Fill 2 bars', 10, 9],
+    [2, false, 6, 'Fill 2 bars', 12, 8],
+  ])('writes a fill of %s bar (crash out %s, %i beats a bar) named %s: %i beats asked, %i in all', (bars, crashOut, beatsPerBar, name, beats, length) => {
+    const item = build('fill', { fill: { bars, crashOut } }, { kit, beatsPerBar });
     expect(item).toEqual({ name, length, notes: generateFill(kit, { length: beats, intensity: 0.7, style: 'mixed', crashOut, seed: 7 }) });
   });
 

@@ -1,22 +1,23 @@
 // The Generate tab's sentences: what a tool plays from, what a write will do,
 // and the hint under the form.
+import { barsText } from '../music/meter.js';
 import { isMinorLike } from '../music/scales.js';
 import { bassPatterns, leadPatterns, ornaments } from '../music/generators/index.js';
 import { arpFigureHint } from './buildItem.js';
 
 export const NO_TARGET_TITLE = 'Select a slot on a MIDI track in Live to hear or write';
+export const NOTHING_TO_WRITE_TITLE = 'Nothing to write: these settings give no notes. The line above says what the tool needs.';
 
 const quoted = (name) => `"${name}"`;
 
-function barsText(length, beatsPerBar) {
-  const bars = Math.round((length / beatsPerBar) * 100) / 100;
-  return `${bars} bar${bars === 1 ? '' : 's'}`;
-}
-
 export function infoText(item, beatsPerBar, destination) {
-  const notes = item.notes.length > 0 ? ` · ${item.notes.length} notes` : '';
+  const count = item.notes.length;
+  const notes = count > 0 ? ` · ${count} note${count === 1 ? '' : 's'}` : '';
   return `${item.name}${notes} · ${barsText(item.length, beatsPerBar)}, to ${destination}`;
 }
+
+// The loop the line tools play without a clip or a progression.
+const loopOf = (scale) => (isMinorLike(scale.steps) ? 'i VI III VII' : 'I V vi IV');
 
 function melodicAbout(kind, c) {
   const keyLabel = c.scale.name;
@@ -26,15 +27,21 @@ function melodicAbout(kind, c) {
     if (c.held?.length) return `No clip in the slot, so the arp plays the Harmony chord (${c.held.length} notes).`;
     return 'Pick a slot with a chord clip, or choose a progression in Harmony, and the arp will follow it.';
   }
-  if (c.source) {
+  if (c.source && !c.chordless) {
     return `A ${kind} ${kind === 'lead' ? 'over' : 'under'} the chords of ${quoted(c.source.name)}, in ${keyLabel}; write it to another track.`;
   }
+  if (c.source) {
+    const held = `${quoted(c.source.name)} holds no chords to follow, so the ${kind}`;
+    if (c.progression) return `${held} plays ${kind === 'lead' ? 'over' : 'under'} Harmony's ${c.progression.name}, in ${keyLabel}.`;
+    return `${held} plays over ${loopOf(c.scale)} in ${keyLabel}. Choose a progression in Harmony and it follows that.`;
+  }
   if (c.progression) return `A ${kind} over Harmony's ${c.progression.name}, in ${keyLabel}. Pick a slot with a chord clip to follow that instead.`;
-  const loop = isMinorLike(c.scale.steps) ? 'i VI III VII' : 'I V vi IV';
+  const loop = loopOf(c.scale);
   return `No clip in the slot, so the ${kind} plays over ${loop} in ${keyLabel}. Choose a progression in Harmony, or a slot with a chord clip, and it follows that.`;
 }
 
-// c: {source (with notes) or null, progression, held, scale, item, kit: {trackName, drumRack, failed}}.
+// c: {source (with notes) or null, chordless (the source holds no chords),
+// progression, held, scale, item, kit: {trackName, drumRack, failed}}.
 export function aboutText(kind, c) {
   switch (kind) {
     case 'arp':

@@ -27,6 +27,14 @@ describe('what the Generate tab says it plays from', () => {
     expect(about('bass', { progression })).toBe("A bass over Harmony's Axis, in D dorian. Pick a slot with a chord clip to follow that instead.");
   });
 
+  it.each([
+    ['bass', { name: 'Axis' }, '"Arp Up 1/16" holds no chords to follow, so the bass plays under Harmony\'s Axis, in D dorian.'],
+    ['lead', { name: 'Axis' }, '"Arp Up 1/16" holds no chords to follow, so the lead plays over Harmony\'s Axis, in D dorian.'],
+    ['bass', null, '"Arp Up 1/16" holds no chords to follow, so the bass plays over i VI III VII in D dorian. Choose a progression in Harmony and it follows that.'],
+  ])('says when the %s follows Harmony because the clip holds no chords', (kind, progression, text) => {
+    expect(about(kind, { source: { name: 'Arp Up 1/16', notes: [1, 2, 3] }, chordless: true, progression })).toBe(text);
+  });
+
   it('counts the ornamented notes', () => {
     const source = { name: 'Hook', notes: [1] };
     expect(about('ornament', { source, item: { count: 1 } })).toBe('Decorating the melody of "Hook" (its top notes) in D dorian; 1 note gets one.');
@@ -45,7 +53,7 @@ describe('what the Generate tab says it plays from', () => {
 describe('the write buttons\' info text', () => {
   it.each([
     [{ name: 'Fill 0.25 bar', length: 2, notes: [1, 2] }, 4, 'Fill 0.25 bar · 2 notes · 0.5 bars, to Drums · slot 1'],
-    [{ name: 'Arp Up 1/16', length: 4, notes: [1] }, 4, 'Arp Up 1/16 · 1 notes · 1 bar, to Drums · slot 1'],
+    [{ name: 'Riser 4 bars', length: 16, notes: [1] }, 4, 'Riser 4 bars · 1 note · 4 bars, to Drums · slot 1'],
     [{ name: 'Smooth Frequency', length: 8, notes: [] }, 3, 'Smooth Frequency · 2.67 bars, to Drums · slot 1'],
   ])('%o in bars of %i beats reads %s', (item, bpb, text) => {
     expect(infoText(item, bpb, 'Drums · slot 1')).toBe(text);

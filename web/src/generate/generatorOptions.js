@@ -1,6 +1,7 @@
 // The Generate tab's tools, the choices their forms offer and the settings
 // each starts with.
 import { arpFigures } from '../music/generators/arp.js';
+import { arpRateNames, bassCentres, leadCentres, noteRates, ornamentRateNames } from '../music/generators/choices.js';
 
 const choice = (value, label) => Object.freeze({ value, label });
 
@@ -21,19 +22,19 @@ export const arpModes = Object.freeze([
   ...arpFigures.map((f) => Object.freeze({ value: f.id, label: f.label, hint: `${f.style}: ${f.hint}` })),
 ]);
 
-export const arpRates = Object.freeze([
-  choice(1, '1/4'), choice(0.5, '1/8'), choice(1 / 3, '1/8T'), choice(0.25, '1/16'), choice(1 / 6, '1/16T'), choice(0.125, '1/32'),
-]);
+const rateChoices = (names) => Object.freeze(names.map((name) => choice(noteRates[name], name)));
+export const arpRates = rateChoices(arpRateNames);
 
 // "pattern" plays the lead pattern's own rhythm.
 export const leadRhythmChoices = Object.freeze([
   choice('pattern', 'Its own'), choice('phrase', 'Phrase'), choice('eighths', '8ths'), choice('syncopated', '3-3-2'), choice('sixteenths', '16ths'),
 ]);
 
-export const leadRegisters = Object.freeze([choice(60, 'Low'), choice(72, 'Mid'), choice(84, 'High')]);
-export const bassRegisters = Object.freeze([choice(34, 'Sub'), choice(41, 'Low'), choice(50, 'Mid')]);
+const registerChoices = (centres) => Object.freeze(Object.entries(centres).map(([name, note]) => choice(note, name[0].toUpperCase() + name.slice(1))));
+export const leadRegisters = registerChoices(leadCentres);
+export const bassRegisters = registerChoices(bassCentres);
 export const leadDoubling = Object.freeze([choice('none', 'None'), choice('third', '3rd under'), choice('octave', 'Octave under')]);
-export const ornamentSpeeds = Object.freeze([choice(0.25, '1/16'), choice(1 / 6, '1/16T'), choice(0.125, '1/32')]);
+export const ornamentSpeeds = rateChoices(ornamentRateNames);
 export const hatStyles = Object.freeze([choice('16ths', '16ths'), choice('8ths', '8ths'), choice('offbeat', 'Offbeat'), choice('rolling', 'Rolling')]);
 export const hatOpenEvery = Object.freeze([choice(0, 'None'), choice(2, 'Every 2'), choice(4, 'Every 4'), choice(8, 'Every 8')]);
 export const fillLengths = Object.freeze([choice(0.25, '¼ bar'), choice(0.5, '½ bar'), choice(1, '1 bar'), choice(2, '2 bars')]);
@@ -53,12 +54,12 @@ export const NO_DEVICE = -1;
 
 // Kept while the tab lives; groups shared by several tools hold what they share.
 export const defaultSettings = Object.freeze({
-  arp: { mode: 'up', rate: 0.25, octaves: 1, gate: 0.8, swing: 0, accent: 0.3, bars: 1, seed: 1 },
-  lead: { pattern: 'descend', rhythm: 'pattern', register: 72, double: 'none', gate: 0.85 },
-  bass: { pattern: 'root', register: 41, gate: 0.85 },
+  arp: { mode: 'up', rate: noteRates['1/16'], octaves: 1, gate: 0.8, swing: 0, accent: 0.3, bars: 1, seed: 1 },
+  lead: { pattern: 'descend', rhythm: 'pattern', register: leadCentres.mid, double: 'none', gate: 0.85 },
+  bass: { pattern: 'root', register: bassCentres.low, gate: 0.85 },
   lines: { bars: 4, seed: 1 },
   feel: 0.3,
-  ornament: { kind: 'trill', speed: 0.125, amount: 0.6, seed: 3 },
+  ornament: { kind: 'trill', speed: noteRates['1/32'], amount: 0.6, seed: 3 },
   hats: { style: '16ths', swing: 0.3, movement: 0.5, openEvery: 4, bars: 2 },
   fill: { bars: 1, voice: 'mixed', intensity: 0.7, crashOut: true },
   break: { bars: 2, keep: 'hats', reentry: 2 },

@@ -57,7 +57,7 @@ function Next({ onNext, suggestions, music, flats, onSuggestion }) {
 }
 
 export function HarmonyPanel({
-  harmony, onHarmony, detected, onWrite, canWrite, busy, hearing, heard, onHear, onStop, destination, onProgression, onNext,
+  harmony, onHarmony, detected, onWrite, canWrite, busy, hearing, heard, onHear, onStop, destination, onProgression, onNext, beatsPerBar = 4,
 }) {
   const [settings, setSettings] = useState(defaultSettings);
   const [variation, setVariation] = useState('original');
@@ -111,6 +111,7 @@ export function HarmonyPanel({
         onStop={onStop}
         onWrite={onWrite}
         destination={destination}
+        beatsPerBar={beatsPerBar}
       />
       <ProgressionSide
         open={sideOpen}
@@ -153,6 +154,7 @@ export function HarmonyPanel({
               notes={render.notes}
               length={render.length}
               height={88}
+              beatsPerBar={beatsPerBar}
               keys
               chordLane
               segments={segments}

@@ -39,11 +39,17 @@ describe('the Harmony panel', () => {
     expect(onHear.mock.calls).toEqual([[shown.notes, 16]]);
   });
 
+  it.each([[4, '4 bars'], [3, '5.33 bars'], [3.5, '4.57 bars']])('counts the bars of %s beats each in the write titles', (beatsPerBar, bars) => {
+    panel({ beatsPerBar });
+    expect(button('Write').title).toBe(`Write it without playing: Deep loop · ${bars}, to Bass · slot 3 · empty`);
+  });
+
   it('says where to point Live without a writable target, and shows Stop while hearing', () => {
     const { onStop } = panel({ canWrite: false, hearing: true });
     for (const name of ['Stop', 'Write', 'Write & play']) {
       expect(button(name).title).toBe('Select a slot on a MIDI track in Live to hear or write');
     }
+    expect([button('Write').disabled, button('Write & play').disabled]).toEqual([true, true]);
     fireEvent.click(button('Stop'));
     expect(onStop).toHaveBeenCalled();
     const chords = screen.getAllByTitle('Select a slot on a MIDI track in Live to hear chords');

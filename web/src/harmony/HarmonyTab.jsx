@@ -2,6 +2,7 @@
 // would suggest, and the shell's write, audition and Generate hand-over.
 import { useCallback, useMemo } from 'react';
 import { useKeyState } from '../bridge/stores.js';
+import { beatsPerBarOf } from '../liveOps/setModel.js';
 import { detectedKey } from './detectedKey.js';
 import { HarmonyPanel } from './HarmonyPanel.jsx';
 import { setHarmony, useHarmonyState } from './workingKey.js';
@@ -27,6 +28,7 @@ export function HarmonyTab({ live, ops, canWrite, destination, onProgression, on
       onHear={hear}
       onStop={ops.stopHearing}
       destination={destination}
+      beatsPerBar={beatsPerBarOf(live.set)}
       onProgression={onProgression}
       onNext={onNext}
     />

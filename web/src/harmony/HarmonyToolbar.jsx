@@ -1,6 +1,7 @@
 // The Harmony tab's toolbar: key and scale (with the detected key offered),
 // the list filter, how the progression renders, and Hear, Write, Write & play.
 import { keyTonic } from '../music/keys.js';
+import { barsText } from '../music/meter.js';
 import { isMinorLike, scaleById, scales } from '../music/scales.js';
 import { Dropdown } from '../widgets/Dropdown.jsx';
 import { Segmented } from '../widgets/Segmented.jsx';
@@ -39,8 +40,8 @@ function KeyGroup({ harmony, onHarmony, detected }) {
   );
 }
 
-function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite, destination }) {
-  const info = render ? `${render.name} · ${render.length / 4} bars, to ${destination}` : '';
+function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite, destination, beatsPerBar = 4 }) {
+  const info = render ? `${render.name} · ${barsText(render.length, beatsPerBar)}, to ${destination}` : '';
   const titles = !canWrite
     ? { hear: NO_TARGET_TITLE, write: NO_TARGET_TITLE, play: NO_TARGET_TITLE }
     : {
@@ -54,8 +55,8 @@ function WriteButtons({ render, canWrite, busy, hearing, onHear, onStop, onWrite
       {hearing
         ? <button type="button" className="key-button key-button--on" title={titles.hear} onClick={onStop}>Stop</button>
         : <button type="button" className="key-button" title={titles.hear} disabled={!canWrite || !render} onClick={() => onHear(render.notes, render.length)}>Hear</button>}
-      <button type="button" className="key-button" title={titles.write} disabled={busy || !render} onClick={() => write(false)}>Write</button>
-      <button type="button" className="key-button key-button--primary" title={titles.play} disabled={busy || !render} onClick={() => write(true)}>Write &amp; play</button>
+      <button type="button" className="key-button" title={titles.write} disabled={busy || !render || !canWrite} onClick={() => write(false)}>Write</button>
+      <button type="button" className="key-button key-button--primary" title={titles.play} disabled={busy || !render || !canWrite} onClick={() => write(true)}>Write &amp; play</button>
     </div>
   );
 }

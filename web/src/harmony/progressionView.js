@@ -7,7 +7,7 @@ import { progressions, progressionsFor, splitSymbol } from '../music/progression
 import { renderProgression } from '../music/renderProgression.js';
 import { parseRoman } from '../music/roman.js';
 import { scalePitchClasses } from '../music/scales.js';
-import { respellName } from '../music/spelling.js';
+import { chordDisplayName } from '../music/spelling.js';
 import { applyVariation, pushChanges, variations } from '../music/variations.js';
 
 export const ALL_STYLES = 'all';
@@ -53,9 +53,7 @@ export function progressionChords(progression, key, scale) {
   return progression.chords.map((symbol) => ({ symbol, chord: parseRoman(splitSymbol(symbol).chord, key, scale) }));
 }
 
-export function shownName(chord, flats) {
-  return respellName(chord.name, flats);
-}
+export const shownName = chordDisplayName;
 
 function inKey(progression, key, scale) {
   const tones = new Set(scalePitchClasses(key, scale.steps));

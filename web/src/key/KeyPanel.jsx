@@ -1,6 +1,6 @@
 // The Key tab's body: the detection toolbar, the result with its confidence,
 // the Camelot wheel and the notes heard.
-import { memo } from 'react';
+import { memo, useEffect, useRef, useState } from 'react';
 import { WorkingKeyName } from '../harmony/WorkingKeyName.jsx';
 import { camelotCode, keyName, mixingKeys, relativeKey } from '../music/keys.js';
 import { Segmented } from '../widgets/Segmented.jsx';
@@ -54,16 +54,33 @@ function Result({ state, picked, onUse }) {
   );
 }
 
-function NoResult({ state, seconds, picked, workingKey, canPick }) {
+export const HEARD_NOTHING = 'Nothing was heard: no sound reached Tessiva while it listened. Check that Live is playing, that the part is not muted, and that Tessiva sits on the track that plays it, then press Detect key again.';
+
+// True once a capture has ended without hearing anything, until the next starts.
+function useHeardNothing(state) {
+  const [silent, setSilent] = useState(false);
+  const wasCapturing = useRef(state.capturing);
+  useEffect(() => {
+    if (state.capturing) setSilent(false);
+    else if (wasCapturing.current) setSilent(state.valid !== true);
+    wasCapturing.current = state.capturing;
+  }, [state.capturing, state.valid]);
+  return silent;
+}
+
+function idleHint(seconds, canPick) {
+  return `Play the part and press Detect key: it listens for ${seconds} seconds and names the key.${canPick ? " Or click a key on the wheel to set Harmony's key." : ''}`;
+}
+
+function NoResult({ state, seconds, picked, workingKey, canPick, silent }) {
   return (
     <div className="keypanel__summary keypanel__summary--empty">
       {!state.capturing && workingKey && <div className="keypanel__key workkey__shown"><WorkingKeyName state={workingKey} /></div>}
       {!state.capturing && !workingKey && picked !== null && (
         <div className="keypanel__key"><span>{keyName(picked)}</span> <span className="keypanel__code">{camelotCode(picked)}</span></div>
       )}
-      <p className="keypanel__hint">
-        {state.capturing ? 'Listening to the track…'
-          : `Play the part and press Detect key: it listens for ${seconds} seconds and names the key.${canPick ? " Or click a key on the wheel to set Harmony's key." : ''}`}
+      <p className={`keypanel__hint${silent && !state.capturing ? ' keypanel__hint--warn' : ''}`} role={silent ? 'status' : undefined}>
+        {state.capturing ? 'Listening to the track…' : silent ? HEARD_NOTHING : idleHint(seconds, canPick)}
       </p>
     </div>
   );
@@ -122,8 +139,8 @@ export function KeyPanel({
   live, state, seconds, onSeconds, onDetect, onUse, onPick, picked = null, workingKey = null, toolbarExtra, toolbarButtons,
 }) {
   const result = hasResult(state) ? state : null;
+  const silent = useHeardNothing(state);
   const percent = Math.round(Math.min(1, Math.max(0, state.progress)) * 100);
-  const relative = result && relativeKey(result.index);
   return (
     <div className="keypanel">
       <DetectionToolbar
@@ -140,16 +157,11 @@ export function KeyPanel({
           <div className="keypanel__progress-fill" style={{ width: `${percent}%` }} />
         </div>
       )}
-      {result && (
-        <p className="keypanel__readout">
-          {`${confidenceOf(result.margin)} · relative ${keyName(relative)} (${camelotCode(relative)}) · runner-up ${keyName(result.runnerUp)} · r=${result.correlation.toFixed(2)}`}
-        </p>
-      )}
       <div className="keypanel__body">
         <div className="keypanel__left">
           {result
             ? <Result state={result} picked={picked} onUse={onUse} />
-            : <NoResult state={state} seconds={seconds} picked={picked} workingKey={workingKey} canPick={Boolean(onPick)} />}
+            : <NoResult state={state} seconds={seconds} picked={picked} workingKey={workingKey} canPick={Boolean(onPick)} silent={silent} />}
           <CamelotWheel index={result ? result.index : null} picked={picked} onPick={onPick} />
           {result && <MixesWith index={result.index} onUse={onUse} />}
         </div>

@@ -28,8 +28,24 @@ describe('the Key panel', () => {
     expect(detect().className).toContain('key-button--on');
     expect(screen.getByRole('progressbar').getAttribute('aria-valuenow')).toBe('43');
     expect(screen.getByText('Listening to the track…')).toBeTruthy();
-    expect(container.querySelector('.keypanel__readout')).toBeNull();
+    expect(container.querySelector('.keypanel__facts')).toBeNull();
     expect(container.querySelector('.chroma__legend')).toBeNull();
+  });
+
+  it.each([
+    ['a capture that heard nothing says so and what to check', { valid: false }, 'Nothing was heard: no sound reached Tessiva while it listened. Check that Live is playing, that the part is not muted, and that Tessiva sits on the track that plays it, then press Detect key again.'],
+    ['a capture that heard a key shows it', { valid: true, index: 21, runnerUp: 0, margin: 0.14, correlation: 0.8 }, null],
+  ])('%s', (_, end, hint) => {
+    const { container, rerender } = panel();
+    const idle = container.querySelector('.keypanel__hint').textContent;
+    const again = (state) => rerender(<KeyPanel live={[]} state={state} seconds={10} picked={null} onSeconds={vi.fn()} onDetect={vi.fn()} />);
+    again({ ...emptyKeyState, capturing: true, progress: 0.5 });
+    again({ ...emptyKeyState, capturing: false, progress: 1, ...end });
+    expect(container.querySelector('.keypanel__hint')?.textContent ?? null).toBe(hint);
+    // The next capture starts afresh.
+    again({ ...emptyKeyState, capturing: true, progress: 0.1 });
+    expect(container.querySelector('.keypanel__hint').textContent).toBe('Listening to the track…');
+    expect(idle).toMatch(/^Play the part and press Detect key/);
   });
 
   it('starts a capture and sets its length', () => {
@@ -50,8 +66,7 @@ describe('the Key panel', () => {
     [0.05, 'uncertain', 'Close call: could be C major'],
   ])('reads a margin of %s as %s', (margin, confidence, word) => {
     const { container } = panel({ state: result({ margin }) });
-    expect(container.querySelector('.keypanel__readout').textContent)
-      .toBe(`${confidence} · relative C major (8B) · runner-up C major · r=0.83`);
+    expect(container.querySelector('.keypanel__confidence').className).toContain(`is-${confidence}`);
     expect(container.querySelector('.keypanel__word').textContent).toBe(word);
     expect(container.querySelector('.keypanel__meter-fill').style.width).toBe(`${Math.min(1, margin / 0.2) * 100}%`);
   });
@@ -61,6 +76,10 @@ describe('the Key panel', () => {
     expect(container.querySelector('.keypanel__key').textContent).toBe('A minor8A');
     const facts = [...container.querySelectorAll('.keypanel__facts div')].map((d) => d.textContent);
     expect(facts).toEqual(['RelativeC major · 8B', 'Runner-upC major', 'Matchr = 0.83']);
+    // Said once: no second line repeats the relative key, the runner-up and r.
+    expect(container.textContent.match(/runner-up/gi)).toEqual(['Runner-up']);
+    expect(container.textContent.match(/r ?= ?0\.83/g)).toEqual(['r = 0.83']);
+    expect(container.querySelector('.keypanel__readout')).toBeNull();
     const use = screen.getByRole('button', { name: 'Use A minor' });
     expect(use.title).toBe('Harmony is in C minor: switch it back to the key heard');
     fireEvent.click(use);
@@ -113,7 +132,7 @@ describe('the Key panel', () => {
     ['a runner-up of -1', { runnerUp: -1 }],
   ])('shows no result for %s but the working key as the header does', (_, bad) => {
     const { container } = panel({ state: result(bad), picked: 16, workingKey: { key: 2, scaleId: 'dorian' } });
-    expect(container.querySelector('.keypanel__readout')).toBeNull();
+    expect(container.querySelector('.keypanel__facts')).toBeNull();
     expect(container.querySelector('.workkey__name').textContent).toBe('D dorian');
     expect(screen.getByText(/Or click a key on the wheel to set Harmony's key\.$/)).toBeTruthy();
   });

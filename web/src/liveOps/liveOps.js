@@ -4,7 +4,7 @@
 // messages through `messages` (replaceable, as the shell's toast callbacks).
 import { traceLine } from '../bridge/wrappers.js';
 import { startAudition, stopAudition } from './audition.js';
-import { beatsPerBar, clipAt, emptySet, isMidiTrack, readClip, readSet, trackOf } from './setModel.js';
+import { beatsPerBarOf, clipAt, emptySet, isMidiTrack, readClip, readSet, trackOf } from './setModel.js';
 import { canWriteTo, isArrangementTarget, readSelection, sameTarget, targetClip, targetFromSelection } from './target.js';
 import { playTarget, undoSteps, writeClip, writeClipEnvelope } from './writes.js';
 
@@ -47,7 +47,7 @@ export function createLiveOps({ messages = noMessages, trace = traceLine, now = 
       return;
     }
     readClip(target.track, target.slot).then(
-      (read) => key === clipKey && update({ clipNotes: { notes: read.notes, name: read.name } }),
+      (read) => key === clipKey && update({ clipNotes: { notes: read.notes, name: read.name, length: read.length } }),
       () => key === clipKey && update({ clipNotes: null }),
     );
   }
@@ -81,7 +81,7 @@ export function createLiveOps({ messages = noMessages, trace = traceLine, now = 
   async function followSelection() {
     let seen;
     try {
-      seen = targetFromSelection(await readSelection(), beatsPerBar(state.set));
+      seen = targetFromSelection(await readSelection(), beatsPerBarOf(state.set));
     } catch {
       return;
     }
@@ -142,7 +142,7 @@ export function createLiveOps({ messages = noMessages, trace = traceLine, now = 
     try {
       await settleAudition();
       if (writesClip) {
-        const result = await writeClip(target, item.name, item.length, item.notes, options.replace === true, beatsPerBar(state.set));
+        const result = await writeClip(target, item.name, item.length, item.notes, options.replace === true, beatsPerBarOf(state.set));
         trace(`write ${item.name} -> track ${target.track} slot ${target.slot}: ${result.text}`);
         if (!result.ok) {
           api.messages.show(false, result.text);

@@ -204,6 +204,8 @@ describe('following Live\'s selection', () => {
     ops.setTarget(session(1, 0));
     await expect.poll(() => ops.getState().clipNotes?.name).toBe('Bass idea');
     expect(ops.getState().clipNotes.notes.map((n) => n.pitch)).toEqual([45, 48]);
+    // The clip lasts 8 beats though its last note ends at 4.
+    expect(ops.getState().clipNotes.length).toBe(8);
     fake.live.set = { ...fake.live.set, tracks: fake.live.set.tracks.slice(0, 1) };
     await ops.refreshSet();
     expect(ops.getState().target).toBeNull();

@@ -2,7 +2,7 @@
 // taken from Live's selection, and how the page names it.
 import { bool, isObject, num } from '../bridge/read.js';
 import { runLiveCommand } from './command.js';
-import { beatsPerBar, clipAt, trackOf } from './setModel.js';
+import { beatsPerBarOf, clipAt, trackOf } from './setModel.js';
 
 export const AUDITION_NAME = 'Tessiva audition';
 
@@ -70,7 +70,7 @@ export function targetClip(set, target) {
 export function destinationText(set, target) {
   const track = target ? trackOf(set, target.track) : null;
   if (!track) return 'no slot picked';
-  const label = targetLabel(target, track.name, beatsPerBar(set));
+  const label = targetLabel(target, track.name, beatsPerBarOf(set));
   if (isArrangementTarget(target)) return `${label} · arrangement`;
   const clip = targetClip(set, target);
   return clip ? `${label} · "${clip.name}"` : `${label} · empty`;
@@ -79,5 +79,5 @@ export function destinationText(set, target) {
 // The header's short form: empty while the target's track is unknown.
 export function targetReadout(set, target) {
   const track = target ? trackOf(set, target.track) : null;
-  return track ? targetLabel(target, track.name, beatsPerBar(set)) : '';
+  return track ? targetLabel(target, track.name, beatsPerBarOf(set)) : '';
 }

@@ -2,20 +2,8 @@
 // and undoing.
 import { isObject, str } from '../bridge/read.js';
 import { runLiveCommand } from './command.js';
+import { liveScaleName } from '../music/liveScales.js';
 import { isArrangementTarget } from './target.js';
-
-export const liveScaleNames = Object.freeze({
-  major: 'Major',
-  minor: 'Minor',
-  harmonicMinor: 'Harmonic Minor',
-  melodicMinor: 'Melodic Minor',
-  dorian: 'Dorian',
-  phrygian: 'Phrygian',
-  lydian: 'Lydian',
-  mixolydian: 'Mixolydian',
-  majorPentatonic: 'Major Pentatonic',
-  minorPentatonic: 'Minor Pentatonic',
-});
 
 const isNumber = (x) => typeof x === 'number' && Number.isFinite(x);
 
@@ -81,10 +69,6 @@ export function writeClipEnvelope(target, device, parameter, points, display = f
 // One after the other: Live undoes its steps in order.
 export async function undoSteps(n) {
   for (let i = 0; i < n; i += 1) await runLiveCommand('undo');
-}
-
-export function liveScaleName(scaleId) {
-  return Object.hasOwn(liveScaleNames, scaleId) ? liveScaleNames[scaleId] : 'Major';
 }
 
 // Live's result; throws the reason when Live did not take it.

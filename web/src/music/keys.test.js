@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { camelotCode, keyFromCamelot, keyName, mixingKeys, relativeKey } from './keys.js';
 import { pitchClass } from './notes.js';
-import { respellName, scaleNoteNames, spellsWithFlats, tonicName } from './spelling.js';
+import { scales } from './scales.js';
+import { chordDisplayName, respellName, scaleNoteNames, spellsWithFlats, tonicName } from './spelling.js';
+import { parseRoman } from './roman.js';
 
 const ALL = Array.from({ length: 24 }, (_, i) => i);
 const number = (code) => Number(code.slice(0, -1));
@@ -57,8 +59,35 @@ describe('spelling', () => {
     [9, 'phrygian', 'A Bb C D E F G'],
     [6, 'major', 'F# G# A# B C# D# E#'],
     [3, 'minor', 'Eb F Gb Ab Bb Cb Db'],
+    [1, 'minor', 'Db Eb Fb Gb Ab Bbb Cb'],
+    [1, 'harmonicMinor', 'Db Eb Fb Gb Ab Bbb C'],
+    [1, 'phrygian', 'Db Ebb Fb Gb Ab Bbb Cb'],
+    [8, 'phrygian', 'Ab Bbb Cb Db Eb Fb Gb'],
+    [6, 'lydian', 'Gb Ab Bb C Db Eb F'],
+    [9, 'minorPentatonic', 'A C D E G'],
+    [1, 'minorPentatonic', 'Db Fb Gb Ab Cb'],
   ])('writes key %i %s as %s', (key, scaleId, line) => {
     expect(scaleNoteNames(key, scaleId).join(' ')).toBe(line);
+  });
+
+  // A name's pitch class: its letter's natural moved by each sign.
+  const classOf = (name) => pitchClass('C D EF G A B'.indexOf(name[0]) + (name.match(/#/g) ?? []).length - (name.match(/b/g) ?? []).length);
+  const LETTERS = 'CDEFGAB';
+  it('spells every scale on every tonic with one letter per degree, from the tonic it is named by', () => {
+    const faults = [];
+    for (const scale of scales) {
+      const parent = scale.steps.length === 7 ? scale.steps : scales.find((s) => s.id === (scale.steps.includes(3) ? 'minor' : 'major')).steps;
+      for (let key = 0; key < 12; key += 1) {
+        const names = scaleNoteNames(key, scale.id);
+        const first = LETTERS.indexOf(names[0][0]);
+        names.forEach((name, i) => {
+          if (classOf(name) !== pitchClass(key + scale.steps[i])) faults.push(`${key} ${scale.id} ${name} sounds wrong`);
+          if (name[0] !== LETTERS[(first + parent.indexOf(scale.steps[i])) % 7]) faults.push(`${key} ${scale.id} ${name} has the wrong letter`);
+        });
+        if (names[0] !== tonicName(key, scale.id)) faults.push(`${key} ${scale.id} starts on ${names[0]}`);
+      }
+    }
+    expect(faults).toEqual([]);
   });
 
   it('uses flats for the flat-side keys and their relatives and modes, sharps elsewhere', () => {
@@ -71,6 +100,17 @@ describe('spelling', () => {
     for (const major of [7, 2, 9, 4, 11]) expect(spellsWithFlats(major, 'major')).toBe(false);
     expect(tonicName(10, 'mixolydian')).toBe('Bb');
     expect(tonicName(6, 'major')).toBe('F#');
+  });
+
+  it.each([
+    ['the Phrygian push in A minor', 'i bII i bVII', 9, 'minor', false, 'Am Bb Am G'],
+    ['borrowed chords in E major', 'I bIII bVI bVII', 4, 'major', false, 'E G C D'],
+    ['a raised fourth in F major', 'I #IV° I', 5, 'major', true, 'F Bdim F'],
+    ['a raised tonic in F major', 'I #I°7 ii', 5, 'major', true, 'F F#dim7 Gm'],
+    ['a flat-side key keeps its flats', 'i iv VI', 10, 'minor', true, 'Bbm Ebm Gb'],
+  ])('writes %s by the numerals\' own signs', (_, symbols, key, scaleId, flats, names) => {
+    const scale = scales.find((s) => s.id === scaleId);
+    expect(symbols.split(' ').map((sym) => chordDisplayName(parseRoman(sym, key, scale), flats)).join(' ')).toBe(names);
   });
 
   it('respells sharp chord names for a flat key only', () => {

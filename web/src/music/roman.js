@@ -79,7 +79,19 @@ export function parseRoman(symbol, key, scale) {
   if (!parts) return degreeLabel(text, key, scale);
   const root = rootOf(parts, key, scale);
   if (root === null) return null;
-  const quality = qualityOf(parts);
+  const written = qualityOf(parts);
+  const quality = !parts.accidental && scale.steps.length < 7 ? parentQuality(parts.degree, root, written, key, scale) : written;
   const bass = parts.figure ? chordTones(root, quality)[BASS_INDEX[parts.figure]] : undefined;
   return makeChord(root, quality, parts.accidental ? 0 : parts.degree, text, bass);
+}
+
+// A pentatonic reads its numerals in the parent scale, so a row's chord
+// outside that scale (I, V and IV of a major row in minor pentatonic) becomes
+// the parent's own chord on the degree, a seventh for a seventh.
+function parentQuality(degree, root, quality, key, scale) {
+  const parent = parentScale(scale);
+  const inParent = new Set(parent.steps.map((st) => pitchClass(key + st)));
+  if (chordTones(root, quality).every((t) => inParent.has(t))) return quality;
+  const own = diatonicChords(key, parent, chordTones(root, quality).length > 3)[degree - 1];
+  return own.root === root ? own.quality : quality;
 }

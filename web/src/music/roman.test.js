@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { diatonicChords } from './diatonic.js';
+import { progressions, splitSymbol } from './progressions.js';
 import { parseRoman } from './roman.js';
 import { scaleById } from './scales.js';
 
@@ -81,6 +82,35 @@ describe('numerals on a pentatonic scale', () => {
     ['i', minorPentatonic, 'Cm'], ['bVI', minorPentatonic, 'G#'], ['VI', minorPentatonic, 'G#'], ['v7', minorPentatonic, 'Gm7'],
   ])('reads %s through the parent scale', (symbol, scale, name) => {
     expect(parseRoman(symbol, C, scale).name).toBe(name);
+  });
+
+  it.each([
+    ['Four chords', 'I V vi IV', 9, minorPentatonic, 'Am Em F Dm'],
+    ['Four chords', 'I V vi IV', 0, majorPentatonic, 'C G Am F'],
+    ['Minor sevenths', 'i7 bVImaj7 bIII bVII', 9, minorPentatonic, 'Am7 Fmaj7 C G'],
+    ['a major row', 'IV7 V I', 2, minorPentatonic, 'Gm7 Am Dm'],
+  ])('plays %s on a pentatonic with the parent scale\'s chords', (_, symbols, key, scale, names) => {
+    expect(symbols.split(' ').map((sym) => parseRoman(sym, key, scale).name).join(' ')).toBe(names);
+  });
+
+  // The leading-tone chord of a minor key is the harmonic minor's, as it is for the natural minor itself.
+  const leadingTone = (text, scale) => scale === minorPentatonic && /^vii(°|dim)/.test(text);
+  it('keeps every row chord without a sign inside the parent scale', () => {
+    const faults = [];
+    for (const scale of [majorPentatonic, minorPentatonic]) {
+      const parent = scaleById(scale === minorPentatonic ? 'minor' : 'major');
+      for (let key = 0; key < 12; key += 1) {
+        const inParent = new Set(parent.steps.map((st) => (key + st) % 12));
+        for (const row of progressions) {
+          for (const symbol of row.chords) {
+            const text = splitSymbol(symbol).chord;
+            const chord = parseRoman(text, key, scale);
+            if (chord && /^[ivIV]/.test(text) && !text.includes('/') && !leadingTone(text, scale) && !chord.tones.every((t) => inParent.has(t))) faults.push(`${key} ${scale.id} ${row.id} ${text} ${chord.name}`);
+          }
+        }
+      }
+    }
+    expect(faults).toEqual([]);
   });
 
   it("reads the grid's digit labels back as the same chords", () => {

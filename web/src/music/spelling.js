@@ -2,7 +2,7 @@
 // that holds its notes: F major and D minor have B flat, not A sharp.
 import { keyTonic } from './keys.js';
 import { flatNames, pitchClass, pitchClassName } from './notes.js';
-import { isMinorLike, scaleById } from './scales.js';
+import { isMinorLike, parentScale, scaleById } from './scales.js';
 
 const MAJOR = [0, 2, 4, 5, 7, 9, 11];
 const FLAT_SIDE = new Set([5, 10, 3, 8, 1]);
@@ -37,23 +37,22 @@ export function tonicName(key, scale) {
 
 const LETTERS = 'CDEFGAB';
 const NATURAL = [0, 2, 4, 5, 7, 9, 11];
-const ACCIDENTAL = { 0: '', 1: '#', 11: 'b' };
+const ACCIDENTAL = { 0: '', 1: '#', 2: '##', 10: 'bb', 11: 'b' };
 
-// A seven-note scale takes one letter per degree (D harmonic minor has B flat and
-// C sharp); other scales, and any degree a single sign cannot spell, use the key's
-// side alone.
+// One letter per degree from the tonic as the key is spelled, with a double
+// sign where one falls (Db phrygian has Ebb and Bbb; D harmonic minor Bb and
+// C#). A pentatonic takes the letters of its degrees in the parent scale.
 export function scaleNoteNames(key, scale) {
   const s = asScale(scale);
   const flats = spellsWithFlats(key, s);
   const letter = LETTERS.indexOf(pitchClassName(key, flats)[0]);
-  return s.steps.map((step, i) => {
+  const parent = parentScale(s).steps;
+  return s.steps.map((step) => {
     const pc = pitchClass(key + step);
-    if (s.steps.length === 7) {
-      const l = (letter + i) % 7;
-      const sign = ACCIDENTAL[pitchClass(pc - NATURAL[l])];
-      if (sign !== undefined) return LETTERS[l] + sign;
-    }
-    return pitchClassName(pc, flats);
+    const degree = parent.indexOf(step);
+    const l = (letter + degree) % 7;
+    const sign = degree < 0 ? undefined : ACCIDENTAL[pitchClass(pc - NATURAL[l])];
+    return sign === undefined ? pitchClassName(pc, flats) : LETTERS[l] + sign;
   });
 }
 
@@ -63,4 +62,11 @@ const SHARP = /([A-G])#/g;
 export function respellName(name, flats) {
   if (!flats) return name;
   return name.replace(SHARP, (_, letter) => flatNames[pitchClass('C D EF G A B'.indexOf(letter) + 1)]);
+}
+
+// A numeral's own sign says how its chord is written, whatever the key's side:
+// bII in A minor is Bb, #IV in F major stays B and in C major F#.
+export function chordDisplayName(chord, flats) {
+  const sign = /^[b#]/.exec(chord.roman ?? '')?.[0];
+  return respellName(chord.name, sign ? sign === 'b' : flats);
 }

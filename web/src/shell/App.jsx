@@ -131,6 +131,7 @@ export function App() {
                 target={live.target}
                 source={live.clipNotes?.notes ?? null}
                 sourceName={live.clipNotes?.name ?? ''}
+                sourceLength={live.clipNotes?.length ?? 0}
                 held={held}
                 scale={scale}
                 progression={harmonyProgression}

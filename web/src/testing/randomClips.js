@@ -43,7 +43,8 @@ export function randomNotes(seed, count = 40, length = 16) {
 }
 
 // What every generator promises of its notes; checked without an assertion per
-// note, so the property tests over thousands of notes stay quick.
+// note, so the property tests over thousands of notes stay quick. Two notes of
+// one pitch at one start are a fault: Live plays them as a flam or drops one.
 export function expectPlayable(expect, notes, length) {
   const faults = [];
   notes.forEach((n, i) => {
@@ -53,6 +54,7 @@ export function expectPlayable(expect, notes, length) {
     if (!(n.duration > 0 && n.start + n.duration <= length + 1e-9)) faults.push(`duration ${n.duration} at ${i}`);
     const p = notes[i - 1];
     if (p && !(p.start < n.start || (p.start === n.start && p.pitch <= n.pitch))) faults.push(`order at ${i}`);
+    if (p && p.start === n.start && p.pitch === n.pitch) faults.push(`pitch ${n.pitch} twice at ${n.start}`);
   });
   expect(faults).toEqual([]);
 }

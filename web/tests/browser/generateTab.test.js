@@ -286,6 +286,22 @@ describe('the Generate tab in chromium', () => {
   });
 });
 
+describe('the Generate form on a laptop screen', () => {
+  // Every choice of a row in one line, at the window sizes of a laptop and narrower.
+  it.each([[1366, 768], [1280, 800], [1100, 800]])('keeps each choice row on one line at %i x %i', async (width, height) => {
+    await open('arp', { width, height });
+    const rows = panel().locator('.generate__form .segmented');
+    await rows.first().waitFor();
+    const lines = await rows.evaluateAll((all) => all.map((row) => ({
+      what: row.getAttribute('aria-label'),
+      tops: new Set([...row.children].map((o) => Math.round(o.getBoundingClientRect().top))).size,
+    })));
+    expect(lines.filter((l) => l.tops > 1)).toEqual([]);
+    expect(lines.map((l) => l.what)).toContain('Rate');
+    await page().screenshot({ path: artefact(`generate-arp-${width}x${height}.png`) });
+  });
+});
+
 // The browser preview's sample set: its Pads track has no Drum Rack and its
 // devices list no enabled parameters, so Smooth asks for the name.
 describe('the Generate tab in the browser preview', () => {

@@ -3,6 +3,7 @@ import { customProgression, filterProgressions, renderCurrent } from '../../src/
 import { progressions } from '../../src/music/progressions.js';
 import { scaleById } from '../../src/music/scales.js';
 import { overlaps } from './layout.js';
+import { spectrumEvent } from './keyTab/spectrum.js';
 import { loadWithPlugin } from './pluginPage.js';
 import { artefact, browserSession } from './session.js';
 
@@ -151,9 +152,59 @@ describe('the Harmony tab in chromium', () => {
 
   });
 
-  it.each([['smallest', { width: 900, height: 700 }], ['default', { width: 1180, height: 980 }], ['wide', { width: 1600, height: 900 }]])('lays the tab out without overlaps at the window\'s %s size', async (name, size) => {
+  it('scrolls only the list of progressions: the search, the style filter and the fold button stay put', async () => {
+    await open({ width: 1100, height: 700 });
+    const fixed = ['.harmony__search-input', '.harmony__filter-end', '.harmony__fold'];
+    const tops = () => Promise.all(fixed.map((sel) => panel().locator(sel).evaluate((e) => e.getBoundingClientRect().top)));
+    const before = await tops();
+    const list = panel().locator('.harmony__list');
+    await list.hover();
+    await page().mouse.wheel(0, 4000);
+    await expect.poll(() => list.evaluate((e) => e.scrollTop)).toBeGreaterThan(200);
+    expect(await list.evaluate((e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 1)).toBe(true);
+    expect(await tops()).toEqual(before);
+    expect(await panel().locator('.harmony__side').evaluate((e) => e.scrollTop)).toBe(0);
+    // The list begins under the filters, so its scrollbar never reaches the fold button.
+    const foldBottom = await panel().locator('.harmony__fold').evaluate((e) => e.getBoundingClientRect().bottom);
+    expect(await list.evaluate((e) => e.getBoundingClientRect().top)).toBeGreaterThanOrEqual(foldBottom);
+    await page().screenshot({ path: artefact('harmony-side-scrolled.png') });
+  });
+
+  it('leaves the success message the foot of a laptop screen, clear of the Next row', async () => {
+    await open({ width: 1366, height: 768 });
+    await panel().locator('.panelbar__end').getByRole('button', { name: 'Write', exact: true }).click();
+    const message = page().getByRole('status').filter({ has: page().locator('.toast__text') });
+    await expect.poll(() => message.locator('.toast__text').textContent()).toMatch(/^Wrote "Deep loop" to Bass, slot 3/);
+    const [toast] = await message.evaluateAll((all) => all.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, what: 'toast' };
+    }));
+    const rows = await panel().locator('.harmony__main > *, .harmony__main .chip').evaluateAll((all) => all.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, what: `${e.className} "${e.textContent.slice(0, 20)}"` };
+    }));
+    expect(rows.some((r) => r.what.includes('Bass under it'))).toBe(true);
+    expect(overlaps([toast], rows)).toEqual([]);
+    expect(await page().evaluate(() => document.documentElement.scrollHeight - document.documentElement.clientHeight)).toBe(0);
+    await page().screenshot({ path: artefact('harmony-toast-1366x768.png') });
+  });
+
+  // With the "Use <detected key>" chip showing: a key heard by the last capture.
+  async function showChip() {
+    await page().evaluate((source) => {
+      const event = new Function(`return (${source})`)();
+      window.scripted.backend.emitByBackend('tessivaSpectrum', event({ valid: true, index: 16, runnerUp: 7, correlation: 0.8, margin: 0.1 }));
+    }, spectrumEvent.toString());
+    await toolbar().getByRole('button', { name: 'Use E natural minor' }).waitFor();
+  }
+
+  it.each([
+    ['smallest', { width: 900, height: 700 }], ['narrow', { width: 1100, height: 800 }], ['default', { width: 1180, height: 980 }],
+    ['laptop', { width: 1280, height: 800 }], ['wide', { width: 1600, height: 900 }],
+  ])('lays the tab out without overlaps at the window\'s %s size, the detected key offered', async (name, size) => {
     await open(size);
     await pickEbMajor();
+    await showChip();
     await page().screenshot({ path: artefact(`harmony-tab-${name}.png`) });
     const overflow = await page().evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     expect(overflow).toBe(0);
@@ -161,8 +212,17 @@ describe('the Harmony tab in chromium', () => {
       const r = e.getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height, what: e.className };
     }));
-    const bar = [...await boxes('.hbar__group'), ...await boxes('.panelbar__end .key-button')];
+    const groups = await boxes('.hbar__group');
+    const keys = await boxes('.panelbar__end .key-button');
+    const chip = await boxes('.harmony__suggest');
+    const bar = [...groups, ...keys];
     expect(overlaps(bar, bar)).toEqual([]);
+    // The chip sits in the key's group, clear of every other part.
+    expect(overlaps(chip, [...groups.slice(1), ...keys])).toEqual([]);
+    // Every part of the toolbar row inside the card.
+    const [card] = await boxes('.harmony');
+    const out = [...bar, ...chip].filter((b) => b.x < card.x - 0.5 || b.x + b.width > card.x + card.width + 0.5).map((b) => b.what);
+    expect(out).toEqual([]);
     const columns = await boxes('.harmony__side, .harmony__main');
     expect(overlaps(columns, columns)).toEqual([]);
     const cells = await boxes('.chord-cell > button');

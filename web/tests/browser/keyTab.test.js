@@ -38,8 +38,7 @@ describe('the Key tab in chromium', () => {
     expect(await panel().locator('.chroma__value').allTextContents()).toEqual(['10', '0', '20', '0', '100', '0', '30', '60', '0', '20', '0', '70']);
 
     await emit({ valid: true, index: 16, runnerUp: 7, correlation: 0.791, margin: 0.09, chroma: E_MINOR_HEARD }, E_MINOR_HEARD);
-    await expect.poll(() => panel().locator('.keypanel__readout').textContent())
-      .toBe('likely · relative G major (9B) · runner-up G major · r=0.79');
+    await expect.poll(() => panel().locator('.keypanel__facts').textContent()).toBe('RelativeG major · 9BRunner-upG majorMatchr = 0.79');
     expect(await detect().textContent()).toBe('Detect key');
     expect(await panel().locator('.keypanel__name').textContent()).toBe('E minor');
     expect(await panel().locator('.keypanel__word').textContent()).toBe('Likely');
@@ -51,7 +50,7 @@ describe('the Key tab in chromium', () => {
 
     // A valid result arriving while a new capture runs is not shown as one.
     await emit({ capturing: true, progress: 0.1, valid: true, index: 16, runnerUp: 7, margin: 0.09 });
-    await expect.poll(() => panel().locator('.keypanel__readout').count()).toBe(0);
+    await expect.poll(() => panel().locator('.keypanel__facts').count()).toBe(0);
     expect(await panel().locator('.keypanel__hint').textContent()).toBe('Listening to the track…');
   });
 
@@ -73,7 +72,7 @@ describe('the Key tab in chromium', () => {
     await load();
     await emit({ valid: true, index: 31, runnerUp: 2, margin: 0.3 });
     await emit({ valid: true, index: 31, runnerUp: 2, margin: 0.3, correlation: 0.5 });
-    expect(await panel().locator('.keypanel__readout').count()).toBe(0);
+    expect(await panel().locator('.keypanel__facts').count()).toBe(0);
     expect(await panel().locator('.workkey__name').textContent()).toBe('A minor8A');
   });
 });

@@ -24,6 +24,23 @@ const sideways = (selector) => page().locator(selector).evaluateAll((elements) =
   .map((e) => `${e.getAttribute('class') ?? e.tagName}: ${e.scrollWidth} > ${e.clientWidth}`));
 const outside = (list, width) => list.filter((b) => b.width > 0 && (b.x < -0.5 || b.x + b.width > width + 0.5)).map((b) => b.what);
 
+// The narrowest page the style sheet lays out (its one-column rule) and a
+// phone-wide window below it, in the browser preview: the header wraps its
+// parts instead of laying them over each other.
+describe('the header on a narrow page', () => {
+  it.each([[760, 800], [560, 800], [420, 800]])('at %i x %i', async (width, height) => {
+    await page().setViewportSize({ width, height });
+    await page().goto(session.server.url);
+    await page().locator('.live-pill').waitFor();
+    const header = await boxes(`.header :is(${HEADER_PARTS})`);
+    expect(header.filter((b) => b.width > 0).length).toBeGreaterThanOrEqual(6);
+    expect(overlaps(header, header)).toEqual([]);
+    expect(outside(header, width)).toEqual([]);
+    expect(await sideways('html, body, .app, .header')).toEqual([]);
+    await page().screenshot({ path: artefact(`layout-${width}x${height}-preview-header.png`) });
+  });
+});
+
 describe('the page at its breakpoints', () => {
   it.each(BREAKPOINTS)('at %i x %i', async (width, height) => {
     await page().setViewportSize({ width, height });

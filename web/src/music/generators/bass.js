@@ -41,12 +41,16 @@ export function generateBass(segments, options = {}) {
   const root = orDefault(options.root, 0);
   const scale = options.scale ?? [];
   const notes = [];
+  let end = 0;
+  // Every note stops at its chord's end: in 3/4 or 7/8 a figure that does not
+  // divide the bar would otherwise hang over the next root.
   const add = (pitch, start, duration, velocity) => {
-    if (start < length - EPS) notes.push(makeNote(pitch, start, Math.max(0.05, Math.min(duration, length - start)), velocity));
+    const room = Math.min(length, end) - start;
+    if (room > EPS) notes.push(makeNote(pitch, start, Math.min(Math.max(0.05, duration), room), velocity));
   };
   segments.forEach((seg, i) => {
     const r = bassRoot(seg.root, c);
-    const end = seg.start + seg.duration;
+    end = seg.start + seg.duration;
     const inside = (t) => t < end - EPS;
     const each = (step, offset, fn) => grid(seg, step, offset).forEach(fn);
     switch (options.pattern) {

@@ -114,6 +114,13 @@ export function chordSegments(notes) {
   return segments;
 }
 
+// The chords a clip holds, read as the chord recogniser reads held notes:
+// spans of a beat or more in which notes making a chord sound together. An
+// arp or a melody holds none.
+export function heldChords(notes) {
+  return chordSegments(notes).filter((seg) => seg.duration >= 1 - EPS && recogniseChord(seg.pitches) !== null);
+}
+
 const MINOR_LOOP = ['i', 'VI', 'III', 'VII'];
 const MAJOR_LOOP = ['I', 'V', 'vi', 'IV'];
 

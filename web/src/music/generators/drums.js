@@ -15,8 +15,11 @@ function fillVoices(kit, style) {
   }
 }
 
+// How long a fill asked for this many beats plays: half a beat to two 4/4 bars.
+export const fillLength = (length) => clamp(orDefault(length, 4), 0.5, 8);
+
 export function generateFill(kit = gmDrumNotes, options = {}) {
-  const L = clamp(orDefault(options.length, 4), 0.5, 8);
+  const L = fillLength(options.length);
   const I = clamp(orDefault(options.intensity, 0.7), 0, 1);
   const draw = xorshift32(orDefault(options.seed, 7));
   const style = options.style ?? 'mixed';
@@ -34,6 +37,8 @@ export function generateFill(kit = gmDrumNotes, options = {}) {
       const chance = g === 0 ? 1 : 0.25 + 0.7 * h * (0.4 + 0.6 * I);
       if (draw() > chance) continue;
       const voice = style === 'snare' ? 0 : Math.min(voices.length - 1, Math.floor(h * voices.length + draw() * 0.6));
+      // A kit without a low tom plays the kick for it: not on top of the fill's own kick.
+      if (voices[voice] === kit.kick && g === 0 && m % 2 === 0) continue;
       const velocity = 70 + 45 * h * (0.5 + 0.5 * I) + (g % 2 === 0 ? 8 : -6);
       notes.push(makeNote(voices[voice], t, 1 / sub, velocity));
     }

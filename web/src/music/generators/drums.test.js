@@ -77,6 +77,14 @@ describe('generateFill', () => {
     expect(crash).toBe(49);
   });
 
+  it('strikes one kick at a time on a kit without toms, for every seed and style', () => {
+    const bare = { kick: 36, snare: 38, hatClosed: 42 };
+    for (const style of ['toms', 'mixed']) {
+      for (let seed = 1; seed <= 100; seed += 1) expectPlayable(expect, generateFill(bare, { length: 4, style, seed }), 4);
+    }
+    expect(generateFill(bare, { length: 4, style: 'toms', seed: 7 }).filter((n) => n.pitch === 36 && n.start === 2)).toEqual([hit(36, 2, 96)]);
+  });
+
   it('plays its toms, or the snare and kick for missing toms', () => {
     const withToms = generateFill(KIT, { length: 2, intensity: 1, style: 'toms', seed: 5 });
     expect(new Set(withToms.filter((n) => n.pitch !== 36).map((n) => n.pitch)).size).toBeGreaterThan(0);
@@ -196,20 +204,56 @@ describe('varySection', () => {
   const melodic = { scale: C, root: 0 };
   const MODES = ['continue', 'variation', 'build', 'breakdown'];
 
-  it('changes nothing at amount 0, for drums, lines and chords', () => {
-    const cases = [[GROOVE, 4, { kit: KIT }], [randomMelody(5, 12), 16, melodic], [randomChordClip(5, 4), 8, melodic]];
-    for (const mode of MODES) {
-      for (const [notes, sourceLength, extra] of cases) {
-        const length = sourceLength * 2;
-        const tiled = cleanNotes(repeatNotes(notes, sourceLength, length), length);
-        expect(varySection(notes, { mode, amount: 0, length, sourceLength, seed: 4, ...extra }).notes).toEqual(tiled);
-      }
+  // Amount scales the random changes only: what a mode is stays at amount 0.
+  const tiled = (notes, sourceLength, length) => cleanNotes(repeatNotes(notes, sourceLength, length), length);
+  const LINE = [60, 62, 64, 65, 67, 69, 71, 74].map((p, i) => ({ pitch: p, start: i * 0.5, duration: 0.5, velocity: 90, mute: false }));
+  const CHORDS = randomChordClip(5, 4);
+  it.each([
+    ['a drum breakdown drops kick, snare and clap', GROOVE, 'breakdown', { kit: KIT }, (notes) => {
+      expect(notes).toEqual(tiled(GROOVE, 4, 8).filter((n) => ![36, 38, 39].includes(n.pitch)));
+    }, 'Kick, snare and clap out; hats and percussion carry on.'],
+    ['a drum build ends on its roll, with no hats added', GROOVE, 'build', { kit: KIT }, (notes) => {
+      expect(notes.filter((n) => n.start < 4)).toEqual(tiled(GROOVE, 4, 8).filter((n) => n.start < 4));
+      const roll = notes.filter((n) => n.start >= 4);
+      expect(new Set(roll.map((n) => n.pitch))).toEqual(new Set([36, 38]));
+      expect(roll.filter((n) => n.pitch === 38).length).toBeGreaterThan(4);
+    }, 'Hats thicken bar by bar; the last bar is a snare roll into what follows.'],
+    ['a drum continue ends on a half-bar fill', GROOVE, 'continue', { kit: KIT }, (notes) => {
+      expect(notes.filter((n) => n.start < 6)).toEqual(tiled(GROOVE, 4, 8).filter((n) => n.start < 6));
+      expect(notes.some((n) => n.start >= 6 && n.pitch >= 45)).toBe(true);
+    }, 'The groove carries on, with a half-bar fill at the end.'],
+    ['a line variation changes no note', LINE, 'variation', melodic, (notes) => {
+      expect(notes).toEqual(tiled(LINE, 4, 8));
+    }, 'Neighbour tones and an occasional leap on a share of the notes, a few pushed an eighth early.'],
+    ['a line continue only lands its last note on the root or fifth', LINE, 'continue', melodic, (notes) => {
+      const plain = tiled(LINE, 4, 8);
+      expect(notes.slice(0, -1)).toEqual(plain.slice(0, -1));
+      expect(notes.at(-1)).toEqual({ ...plain.at(-1), pitch: 72 });
+    }, 'Carries on, with the last bar varied and landing on the root or fifth.'],
+    ['chords carry on as they are', CHORDS, 'continue', melodic, (notes) => {
+      expect(notes).toEqual(tiled(CHORDS, 8, 16));
+    }, 'The progression carries on.'],
+  ])('at amount 0 %s', (_, notes, mode, extra, check, summary) => {
+    const sourceLength = notes === CHORDS ? 8 : 4;
+    const result = varySection(notes, { mode, amount: 0, length: sourceLength * 2, sourceLength, seed: 4, ...extra });
+    check(result.notes);
+    expect(result.summary).toBe(summary);
+  });
+
+  it.each([
+    ['continue', 0.2], ['continue', 0.8], ['variation', 0.3], ['variation', 1], ['build', 1],
+  ])('never strikes one drum twice at once in a %s at amount %s', (mode, amount) => {
+    // Kicks on every beat and hats on every sixteenth: the fill's kicks and the build's hats land on them.
+    const busy = [0, 1, 2, 3].map((t) => hit(36, t)).concat(Array.from({ length: 16 }, (_, i) => hit(42, i / 4, 70)), [hit(38, 1), hit(38, 0.75), hit(46, 3.5)]);
+    for (let seed = 1; seed <= 30; seed += 1) {
+      const { notes } = varySection(busy, { mode, amount, length: 8, sourceLength: 4, kit: KIT, seed });
+      expectPlayable(expect, notes, 8);
     }
   });
 
   it('takes the tail of a longer source, not its head', () => {
     const line = [hit(60, 0), hit(62, 4), hit(64, 6)];
-    const { notes } = varySection(line, { mode: 'continue', amount: 0, length: 4, sourceLength: 8, ...melodic });
+    const { notes } = varySection(line, { mode: 'variation', amount: 0, length: 4, sourceLength: 8, ...melodic });
     expect(notes.map((n) => [n.pitch, n.start])).toEqual([[62, 0], [64, 2]]);
   });
 
@@ -252,7 +296,7 @@ describe('varySection', () => {
   it('keeps its draw order (golden)', () => {
     const groove = [hit(36, 0), hit(38, 1), hit(42, 0.5, 80), hit(42, 1.5, 80)];
     expect(brief(varySection(groove, { mode: 'variation', amount: 1, length: 4, sourceLength: 2, beatsPerBar: 2, kit: KIT, seed: 9 }).notes)).toEqual([
-      [36, 0, 0.25, 100], [42, 0.5, 0.25, 80], [38, 1, 0.25, 100], [42, 1.5, 0.25, 80], [36, 2, 0.25, 100], [36, 2, 0.25, 96], [47, 2, 0.25, 101],
+      [36, 0, 0.25, 100], [42, 0.5, 0.25, 80], [38, 1, 0.25, 100], [42, 1.5, 0.25, 80], [36, 2, 0.25, 96], [47, 2, 0.25, 101],
       [47, 2.5, 0.25, 101], [47, 2.75, 0.25, 87], [45, 3, 0.125, 123], [45, 3.125, 0.125, 109], [45, 3.25, 0.125, 123], [45, 3.375, 0.125, 109],
       [45, 3.5, 0.125, 123], [45, 3.875, 0.125, 109],
     ]);

@@ -10,3 +10,4 @@ export * from './drumKit.js';
 export * from './drums.js';
 export * from './section.js';
 export * from './varySection.js';
+export * from './choices.js';

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { expectPlayable, randomChordClip, randomMelody } from '../../testing/randomClips.js';
 import { xorshift32 } from '../noteHelpers.js';
 import { pitchClass } from '../notes.js';
-import { scaleById } from '../scales.js';
+import { scaleById, scales } from '../scales.js';
 import { arpFigures, generateArp } from './arp.js';
 import { bassPatterns, generateBass } from './bass.js';
 import { chordAt, chordSegments, defaultLoop } from './chordSource.js';
@@ -168,6 +168,20 @@ describe('generateBass', () => {
       expect(notes.map((n) => pitchClass(n.pitch))).toEqual([0, 7, 9, 5]);
       for (const n of notes) expect(n.pitch >= centre - 6 && n.pitch <= centre + 5).toBe(true);
     }
+  });
+
+  it.each([[4, '4/4'], [3, '3/4'], [3, '6/8'], [3.5, '7/8'], [5, '5/4']])('ends every note by the next chord in %s beats a bar (%s)', (bpb) => {
+    const faults = [];
+    for (const scale of scales) {
+      const segments = defaultLoop(9, scale.steps, 4, bpb);
+      for (const { id } of bassPatterns) {
+        for (const n of generateBass(segments, { pattern: id, beatsPerBar: bpb, length: 4 * bpb, root: 9, scale: scale.steps, seed: 3 })) {
+          const seg = segments.find((g) => n.start >= g.start - 1e-9 && n.start < g.start + g.duration - 1e-9);
+          if (n.start + n.duration > seg.start + seg.duration + 1e-9) faults.push(`${scale.id} ${id} ${n.pitch}@${n.start}`);
+        }
+      }
+    }
+    expect(faults).toEqual([]);
   });
 
   it('takes 0 feel as none and writes nothing without segments', () => {

@@ -9,12 +9,30 @@ import { isChordal, repeatNotes, tailNotes, xorshiftDecimal } from './section.js
 
 const clampNote = (n) => ({ ...n, pitch: clamp(n.pitch, 0, 127), velocity: clamp(n.velocity, 1, 127) });
 
+// Where a pitch already plays: Live sounds two notes of one pitch at one
+// start as a flam, or drops one.
+const hitKey = (pitch, start) => `${pitch}@${Math.round(start * 1000)}`;
+const hitsOf = (notes) => new Set(notes.map((n) => hitKey(n.pitch, n.start)));
+
+// A moved note that lands on a pitch already struck at its start gives way.
+function withoutDoubles(notes) {
+  const seen = new Set();
+  return notes.filter((n) => {
+    const key = hitKey(n.pitch, n.start);
+    if (seen.has(key)) return false;
+    seen.add(key);
+    return true;
+  });
+}
+
 function closingFill(notes, kit, a, seed, length, bar) {
   const span = a < 0.4 ? bar / 2 : bar;
   const from = length - span;
   const fill = generateFill(kit, { length: span, intensity: 0.5 + 0.5 * a, style: 'mixed', crashOut: false, seed: seed + 3 });
-  const kept = notes.filter((n) => n.pitch === kit.kick || n.start < from - EPS);
-  return { notes: [...kept, ...fill.map((n) => ({ ...n, start: n.start + from }))], words: a < 0.4 ? 'half-bar' : 'one-bar' };
+  const placed = fill.map((n) => ({ ...n, start: n.start + from }));
+  const filled = hitsOf(placed);
+  const kept = notes.filter((n) => n.start < from - EPS || (n.pitch === kit.kick && !filled.has(hitKey(n.pitch, n.start))));
+  return { notes: [...kept, ...placed], words: a < 0.4 ? 'half-bar' : 'one-bar' };
 }
 
 function varyDrums(base, mode, { a, draw, kit, seed, length, bar, d }) {
@@ -25,10 +43,14 @@ function varyDrums(base, mode, { a, draw, kit, seed, length, bar, d }) {
   if (mode === 'build') {
     const bars = length / bar;
     const added = [];
+    const playing = hitsOf(base);
     for (let x = 0; x < bars; x += 1) {
       const s = (x + 1) / Math.max(1, bars);
       for (let i = 0; i * 0.25 < bar - EPS; i += 1) {
-        if (draw() < s * a && kit.hatClosed !== undefined) added.push(makeNote(kit.hatClosed, x * bar + i * 0.25, 0.1, Math.round(55 + 40 * s)));
+        const t = x * bar + i * 0.25;
+        if (draw() < s * a && kit.hatClosed !== undefined && !playing.has(hitKey(kit.hatClosed, t))) {
+          added.push(makeNote(kit.hatClosed, t, 0.1, Math.round(55 + 40 * s)));
+        }
       }
     }
     const roll = generateFill(kit, { length: bar, intensity: 0.6 + 0.4 * a, style: 'snare', crashOut: false, seed });
@@ -39,15 +61,24 @@ function varyDrums(base, mode, { a, draw, kit, seed, length, bar, d }) {
   let summary = 'The groove carries on';
   if (mode === 'variation') {
     const both = kit.hatClosed !== undefined && kit.hatOpen !== undefined;
+    const playing = hitsOf(notes);
     notes = notes.map((n) => {
       if (n.pitch !== kit.hatClosed && n.pitch !== kit.hatOpen) return n;
       if (!(draw() < 0.25 * a) || !both) return n;
-      return { ...n, pitch: n.pitch === kit.hatClosed ? kit.hatOpen : kit.hatClosed };
+      const pitch = n.pitch === kit.hatClosed ? kit.hatOpen : kit.hatClosed;
+      if (playing.has(hitKey(pitch, n.start))) return n;
+      playing.delete(hitKey(n.pitch, n.start));
+      playing.add(hitKey(pitch, n.start));
+      return { ...n, pitch };
     });
     const ghosts = [];
     for (const n of notes) {
       if (n.pitch !== kit.snare) continue;
-      if (draw() < 0.5 * a && n.start - 0.25 >= 0) ghosts.push(makeNote(kit.snare, n.start - 0.25, 0.1, 42));
+      const at = n.start - 0.25;
+      if (draw() < 0.5 * a && at >= 0 && !playing.has(hitKey(kit.snare, at))) {
+        ghosts.push(makeNote(kit.snare, at, 0.1, 42));
+        playing.add(hitKey(kit.snare, at));
+      }
     }
     notes = [...notes, ...ghosts];
     summary = 'Hat and open-hat swaps, ghost snares before the backbeat';
@@ -110,7 +141,8 @@ function varyMelodic(base, mode, { a, draw, length, d, chordal, step, root }) {
   const chance = variation ? 0.45 * a : 0.7 * a;
   let notes = base.map((n) => {
     if (!variation && n.start < d - EPS) return n;
-    if (!(draw() <= chance)) return n;
+    // At amount 0 not even a draw of exactly 0 changes a note.
+    if (!(draw() <= chance && chance > 0)) return n;
     const dir = draw() < 0.5 ? 1 : -1;
     const size = draw() < 0.15 ? 7 : 1;
     return { ...n, pitch: step(n.pitch, dir * size) };
@@ -144,14 +176,15 @@ export function varySection(notes, options = {}) {
   const length = orDefault(options.length, sourceLength);
   const d = Math.max(0, length - bar);
   if (!notes || notes.length === 0) return { notes: [], summary: 'The section is empty on this track.' };
-  const base = length < sourceLength ? tailNotes(notes, sourceLength, length) : repeatNotes(notes, sourceLength, length);
-  // Amount 0 asks for no change: the section as it stands, tiled or cut to length.
-  if (a === 0) return { notes: cleanNotes(base, length), summary: 'The section carries on unchanged.' };
+  // The section is sourceLength long: a note starting after it would be
+  // tiled on top of its own copy.
+  const section = notes.filter((n) => n.start < sourceLength - EPS);
+  const base = length < sourceLength ? tailNotes(notes, sourceLength, length) : repeatNotes(section, sourceLength, length);
   const root = orDefault(options.root, 0);
   const scale = options.scale ?? [];
   const context = { a, draw, seed, length, bar, d, root, step: (p, k) => scaleStep(p, k, scale, root) };
   const varied = options.kit
     ? varyDrums(base, options.mode, { ...context, kit: options.kit })
     : varyMelodic(base, options.mode, { ...context, chordal: isChordal(notes) });
-  return { notes: cleanNotes(varied.notes.map(clampNote), length), summary: varied.summary };
+  return { notes: withoutDoubles(cleanNotes(varied.notes.map(clampNote), length)), summary: varied.summary };
 }
