@@ -38,6 +38,8 @@ struct NativeCoreContext
     // events go; without them morvClaudeCode stays unavailable.
     std::unique_ptr<ClaudeCode>* claudeCode = nullptr;
     std::function<void (const juce::var&)> claudeCodeEvents {};
+    // The editor's tessivaDebug; without it the function stays unavailable.
+    NativeFunction debug {};
 };
 
 struct NativeFunctionEntry
