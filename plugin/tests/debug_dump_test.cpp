@@ -185,7 +185,7 @@ TEST_F (DebugDumpTest, WritesTheThreeFilesAndTracesTheDumpAfterwards)
     EXPECT_EQ (juce::JSON::toString (json (state)["page"], true), R"({"theme": "navy", "tracks": 5})");
 }
 
-TEST_F (DebugDumpTest, ASecondDumpInTheSameSecondReplacesAllThreeFilesWhole)
+TEST_F (DebugDumpTest, LaterDumpsInTheSameSecondReplaceTheFilesWhole)
 {
     picture = filledPicture (320, 240, juce::Colours::orange);
     for (int i = 0; i < 300; ++i)
@@ -211,6 +211,12 @@ TEST_F (DebugDumpTest, ASecondDumpInTheSameSecondReplacesAllThreeFilesWhole)
     EXPECT_TRUE (json (folder.getChildFile ("state.json").loadFileAsString())["page"].isVoid());
     EXPECT_FALSE (folder.getChildFile ("state.json").loadFileAsString().contains ("xxxxx"));
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 3);
+
+    // A third without a picture leaves none of an earlier one behind.
+    picture = {};
+    const auto third = dump ({}, at (9, 30, 0));
+    EXPECT_EQ (juce::JSON::toString (third["files"], true), R"(["state.json", "trace.txt"])");
+    EXPECT_FALSE (folder.getChildFile ("screenshot.png").exists());
 }
 
 TEST_F (DebugDumpTest, TheStateObjectHoldsEveryKeyInOrder)

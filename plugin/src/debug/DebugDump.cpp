@@ -67,7 +67,10 @@ juce::var write (const DebugDumpSources& sources, const juce::var& page, const j
 
     juce::Array<juce::var> files;
     const auto picture = sources.windowPicture ? sources.windowPicture() : juce::Image();
-    if (picture.isValid() && writePng (folder.getChildFile ("screenshot.png"), picture))
+    const auto screenshot = folder.getChildFile ("screenshot.png");
+    if (! picture.isValid())
+        screenshot.deleteFile(); // a picture an earlier dump of this second left is not this dump's
+    else if (writePng (screenshot, picture))
         files.add ("screenshot.png");
 
     const auto state = debugStateObject (sources.state, page);
