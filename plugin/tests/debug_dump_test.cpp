@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -201,11 +202,17 @@ TEST_F (DebugDumpTest, LaterDumpsInTheSameSecondReplaceTheFilesWhole)
     ASSERT_EQ (second["dir"], first["dir"]);
     const juce::File folder (second["dir"].toString());
 
-    juce::MemoryOutputStream png;
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
     juce::MemoryBlock written;
     ASSERT_TRUE (folder.getChildFile ("screenshot.png").loadFileAsData (written));
-    EXPECT_EQ (written, png.getMemoryBlock()) << "the screenshot is the second one, with nothing of the first after it";
+    const auto shot = juce::ImageFileFormat::loadFrom (written.getData(), written.getSize());
+    EXPECT_EQ (shot.getBounds(), juce::Rectangle<int> (0, 0, 8, 6));
+    EXPECT_EQ (shot.getPixelAt (7, 5).getARGB(), 0xffffffffu);
+    // One PNG, ending in its one IEND chunk: nothing of the first after it.
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) written.getData() + written.getSize() - 8, 4), "IEND");
+    int ends = 0;
+    for (size_t i = 0; i + 4 <= written.getSize(); ++i)
+        ends += std::memcmp ((const char*) written.getData() + i, "IEND", 4) == 0 ? 1 : 0;
+    EXPECT_EQ (ends, 1) << "the screenshot is the second one, with nothing of the first after it";
 
     EXPECT_EQ (folder.getChildFile ("trace.txt").loadFileAsString(), "editor  09:30:00 short\r\n");
     EXPECT_TRUE (json (folder.getChildFile ("state.json").loadFileAsString())["page"].isVoid());

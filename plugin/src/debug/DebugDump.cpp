@@ -15,10 +15,11 @@ bool replaceWithCrLfText (const juce::File& file, const juce::String& text)
 }
 
 // Replaced whole, so a second dump within the same second leaves no old bytes.
+// The picture is opaque: written without its alpha, a quarter less to pack.
 bool writePng (const juce::File& file, const juce::Image& picture)
 {
     juce::MemoryOutputStream png (16384);
-    if (! juce::PNGImageFormat().writeImageToStream (picture, png))
+    if (! juce::PNGImageFormat().writeImageToStream (picture.convertedToFormat (juce::Image::RGB), png))
         return false;
     return FileReplacer::replace (file, png.getData(), png.getDataSize());
 }
