@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 // After the framework headers: Xlib defines names such as None and Bool.
-#include <X11/Xlib.h>
+#include "mapped_window.h"
 
 namespace
 {
@@ -26,16 +26,7 @@ struct PaintedWindow
     {
         if (display == nullptr)
             return;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, width, height, 0, 0, 0x0b1033);
-        XSetWindowAttributes attributes {};
-        attributes.override_redirect = True;
-        XChangeWindowAttributes (display, window, CWOverrideRedirect, &attributes);
-        XSelectInput (display, window, ExposureMask);
-        XMapWindow (display, window);
-        XEvent event {};
-        do
-            XNextEvent (display, &event);
-        while (event.type != Expose);
+        window = mapShownWindow (display, 0, 0, width, height);
         GC gc = XCreateGC (display, window, 0, nullptr);
         const unsigned long shades[] = { 0x0b1033, 0x1a2250, 0x232d66, 0x1a2250 };
         for (unsigned y = 0, band = 0; y < height; y += 40, ++band)
@@ -113,7 +104,7 @@ void pngOnly (benchmark::State& state)
     for (auto _ : state)
     {
         juce::MemoryOutputStream png (16384);
-        juce::PNGImageFormat().writeImageToStream (picture, png);
+        juce::PNGImageFormat().writeImageToStream (picture.convertedToFormat (juce::Image::RGB), png);
         benchmark::DoNotOptimize (png.getData());
     }
 }

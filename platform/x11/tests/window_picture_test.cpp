@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 // After the test framework: Xlib defines names such as None and Bool.
-#include <X11/Xlib.h>
+#include "mapped_window.h"
 
 namespace
 {
@@ -33,17 +33,7 @@ struct XWindowTest : ::testing::Test
     // A mapped window filled with the colour once the server shows it.
     void show (int x, int y, unsigned width, unsigned height, unsigned long rgb)
     {
-        const int screen = DefaultScreen (display);
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, width, height, 0, 0, 0);
-        XSetWindowAttributes attributes {};
-        attributes.override_redirect = True;
-        XChangeWindowAttributes (display, window, CWOverrideRedirect, &attributes);
-        XSelectInput (display, window, ExposureMask);
-        XMapWindow (display, window);
-        XEvent event {};
-        do
-            XNextEvent (display, &event);
-        while (event.type != Expose);
+        window = mapShownWindow (display, x, y, width, height);
         GC gc = XCreateGC (display, window, 0, nullptr);
         XSetForeground (display, gc, rgb);
         XFillRectangle (display, window, gc, 0, 0, width, height);
