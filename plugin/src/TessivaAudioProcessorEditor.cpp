@@ -5,7 +5,10 @@
 #include "SharedLiveBridge.h"
 #include "SnapshotArrays.h"
 #include "SnapshotStore.h"
+#include "WindowPicture.h"
 #include "XEventWake.h"
+#include "debug/DebugDump.h"
+#include "debug/DebugHandler.h"
 #include "key/KeyCapture.h"
 
 namespace
@@ -13,7 +16,6 @@ namespace
 constexpr int fallbackRevealMs = 2500;
 constexpr int revealAfterLoadMs = 120;
 constexpr int editorTickMs = 33;
-constexpr int traceLinesKept = 600;
 } // namespace
 
 TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor& p)
@@ -25,7 +27,8 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
-                      &claudeCode, emitClaudeCodeEvent(), &snapshots },
+                      &claudeCode, emitClaudeCodeEvent(), &snapshots,
+                      [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done) { handleDebug (args, std::move (done)); } },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
@@ -79,9 +82,53 @@ WebBrowserComponent::Options TessivaAudioProcessorEditor::makeOptions()
 
 void TessivaAudioProcessorEditor::addTrace (const juce::String& line)
 {
-    traceLines.add (juce::Time::getCurrentTime().formatted ("%H:%M:%S ") + line);
-    if (traceLines.size() > traceLinesKept)
-        traceLines.removeRange (0, traceLines.size() - traceLinesKept);
+    appendTraceLine (traceLines, line, juce::Time::getCurrentTime());
+}
+
+juce::Image TessivaAudioProcessorEditor::captureBrowserImage()
+{
+    // Its own peer on the desktop, else the one of the window it sits in.
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return {};
+    return pictureOfXWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+}
+
+juce::var TessivaAudioProcessorEditor::writeDebugDump (const juce::var& page)
+{
+    const DebugDumpSources sources { { processorRef, peers, scopeSettings, analyserSettings, events.timingAverages,
+                                       liveBridge.get(), [this] { return getSnapshotsVar(); },
+                                       [this] { return getExperimentStatus(); } },
+                                     traceLines,
+                                     [this] { return captureBrowserImage(); } };
+    return debugDump::write (sources, page, debugDump::debugFolder(), juce::Time::getCurrentTime(),
+                             [this] (const juce::String& line) { addTrace (line); });
+}
+
+void TessivaAudioProcessorEditor::handleDebug (const juce::Array<juce::var>& args, NativeFunctionCompletion complete)
+{
+    native::handleDebug (args, std::move (complete),
+                         { [this] (const juce::String& line) { addTrace (line); },
+                           [this] (const juce::var& page) { return writeDebugDump (page); }, debugDump::debugFolder() });
+}
+
+juce::var TessivaAudioProcessorEditor::getExperimentStatus()
+{
+    auto* status = new juce::DynamicObject();
+    juce::var result (status);
+    const juce::Array<juce::var> noBands { 0.0, 0.0, 0.0 };
+    status->setProperty ("phase", "idle");
+    status->setProperty ("ok", false);
+    status->setProperty ("kind", juce::String());
+    status->setProperty ("hz", 0.0);
+    status->setProperty ("before", 0.0);
+    status->setProperty ("after", 0.0);
+    status->setProperty ("delta", 0.0);
+    status->setProperty ("beforeBands", noBands);
+    status->setProperty ("afterBands", noBands);
+    status->setProperty ("detail", juce::String());
+    status->setProperty ("error", juce::String());
+    return result;
 }
 
 void TessivaAudioProcessorEditor::paint (juce::Graphics& g)

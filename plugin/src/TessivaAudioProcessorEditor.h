@@ -10,6 +10,7 @@
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
 #include "ReferenceSnapshots.h"
+#include "debug/TraceLines.h"
 #include "TessivaAudioProcessor.h"
 #include "WebBrowserComponent.h"
 
@@ -56,7 +57,7 @@ public:
     ScopeSettings scopeSettings;
     AnalyserSettings analyserSettings;
     AnalyserRequests analyserRequests; // peer filter, overlays, clear and peak-reset requests
-    juce::StringArray traceLines; // stamped "%H:%M:%S ", newest last
+    TraceLines traceLines; // stamped "%H:%M:%S ", newest last
     PeerCache peers;
     KeyCaptureState keyCapture;
     // The timer's work: meters and spectrum events, analysers, caches and timings.
@@ -72,6 +73,16 @@ public:
 
     // Appends one stamped line to the editor's trace, keeping the newest 600.
     void addTrace (const juce::String& line);
+
+    // The picture of the window the editor shows in; a null image when it has
+    // none or the window is not viewable.
+    juce::Image captureBrowserImage();
+    // Writes a debug dump with the page's object; answers the dump result.
+    juce::var writeDebugDump (const juce::var& page);
+    // tessivaDebug: trace, dump and open.
+    void handleDebug (const juce::Array<juce::var>& args, NativeFunctionCompletion complete);
+    // The A/B experiment's status object; a fresh record's until experiments are built.
+    juce::var getExperimentStatus();
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
     // snapshot capture; the A/B experiment and snapshot capture do nothing in

@@ -149,11 +149,13 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
                                       "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
                                       "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings", "tessivaSetReference",
                                       "tessivaSnapshots", "tessivaSimSnapshots", "tessivaSnapshotDelete",
-                                      "tessivaSnapshotRename" }.contains (names[i]))
+                                      "tessivaSnapshotRename", "tessivaDebug" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");
             }
+            if (juce::String (names[i]) == "tessivaDebug")
+                EXPECT_EQ (answer, juce::var ("Unknown action: "));
             if (juce::String (names[i]) == "morvChat")
                 EXPECT_EQ (answer, juce::var ("")) << "a fresh instance holds no chat";
             if (juce::String (names[i]) == "morvClaudeCode")

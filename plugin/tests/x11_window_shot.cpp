@@ -8,6 +8,9 @@
 //                                             and the share of dark blue pixels (the page's panels
 //                                             are lighter shades of its navy)
 //   x11_window_shot close <title>             ask the window to close
+//   x11_window_shot hide <title>              unmap the window, as a window manager does when it is
+//                                             minimised, and print its id
+//   x11_window_shot show <id>                 map the window of that id again
 //   x11_window_shot wait-page <title> <ms>    watch the window until it shows the page (dark blue
 //                                             above 0.6, navy below 0.5), then print "page" and the
 //                                             CLOCK_MONOTONIC time of that picture in seconds
@@ -160,6 +163,13 @@ int main (int argc, char** argv)
     }
     if (argc < 3)
         return 2;
+    if (std::strcmp (command, "show") == 0)
+    {
+        XMapWindow (d, (Window) std::strtoul (argv[2], nullptr, 10));
+        XSync (d, False);
+        XCloseDisplay (d);
+        return 0;
+    }
     if (std::strcmp (command, "wait-page") == 0 && argc >= 4)
     {
         const int result = waitForPage (d, argv[2], std::atoi (argv[3]));
@@ -170,6 +180,13 @@ int main (int argc, char** argv)
     int result = 1;
     if (w != 0 && std::strcmp (command, "shot") == 0 && argc >= 4)
         result = shot (d, w, argv[3]);
+    else if (w != 0 && std::strcmp (command, "hide") == 0)
+    {
+        XUnmapWindow (d, w);
+        XSync (d, False);
+        std::printf ("%lu\n", (unsigned long) w);
+        result = 0;
+    }
     else if (w != 0 && std::strcmp (command, "close") == 0)
     {
         requestClose (d, w);

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-namespace
-{
-// The path with every link resolved, "" when some part of it does not exist.
 juce::String realPathOf (const juce::File& file)
 {
     char resolved[PATH_MAX];
     return ::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr ? juce::String::fromUTF8 (resolved) : juce::String();
 }
+
+namespace
+{
 
 bool isLink (const juce::File& file)
 {

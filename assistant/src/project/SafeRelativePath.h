@@ -37,6 +37,9 @@ struct NotesFolder
 // The first of subFolders below folder that is a link, "" when none is.
 juce::String linkedPartBelow (const juce::File& folder, const juce::StringArray& subFolders);
 
+// The path with every link resolved, "" when some part of it does not exist.
+juce::String realPathOf (const juce::File& file);
+
 // True when the real path of target (of the folder holding it, for a write,
 // whose file is replaced and never followed) lies inside realRoot.
 bool liesInsideFolder (const juce::String& realRoot, const juce::File& target, bool forWrite);

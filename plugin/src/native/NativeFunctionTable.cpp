@@ -90,6 +90,8 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
     bind ("morvProject", ProjectNativeFunction (c->processor.parameters, c->owner));
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
+    if (c->debug)
+        bind ("tessivaDebug", c->debug);
     bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });

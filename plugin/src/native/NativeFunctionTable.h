@@ -41,6 +41,8 @@ struct NativeCoreContext
     std::function<void (const juce::var&)> claudeCodeEvents {};
     // The editor's stored snapshots; without them the snapshot functions stay unavailable.
     ReferenceSnapshots* snapshots = nullptr;
+    // The editor's tessivaDebug; without it the function stays unavailable.
+    NativeFunction debug {};
 };
 
 struct NativeFunctionEntry

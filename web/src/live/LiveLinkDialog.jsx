@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
+import { useModal } from '../widgets/useModal.js';
 import { InstallStep } from './InstallStep.jsx';
 import { LiveStateLine } from './LiveStateLine.jsx';
 import { PortSettings } from './PortSettings.jsx';
@@ -11,11 +12,7 @@ import { TestStep } from './TestStep.jsx';
 export function LiveLinkDialog({
   open, onClose, status, selfName, onRefresh, onInstall, onTest, onSetPort, onAdopt, onFindTrack, onName,
 }) {
-  const dialog = useRef(null);
-  const pressedOnBackdrop = useRef(false);
-  // The latest hooks, for the effect that runs only when `open` changes.
-  const latest = useRef({});
-  latest.current = { onClose, open };
+  const { ref, handlers } = useModal(open, onClose);
   // Counts the openings, so results of an earlier one are never shown.
   const [wasOpen, setWasOpen] = useState(open);
   const [opening, setOpening] = useState(open ? 1 : 0);
@@ -25,45 +22,8 @@ export function LiveLinkDialog({
   }
 
   // No ping of its own: the page's polling pings at once when it opens.
-  useEffect(() => {
-    const element = dialog.current;
-    if (open && !element.open) {
-      element.showModal();
-    } else if (!open && element.open) {
-      element.close();
-    }
-  }, [open]);
-
-  // Escape: the page decides, so the dialog closes through `open`.
-  const cancel = (event) => {
-    event.preventDefault();
-    onClose?.();
-  };
-  // The browser may still close it itself (a second Escape without a click
-  // in between); the page must then hear of it.
-  const closed = () => {
-    if (latest.current.open) latest.current.onClose?.();
-  };
-  // Only a click that both began and ended outside the body closes it: a drag
-  // out of the folder field must not.
-  const mouseDown = (event) => {
-    pressedOnBackdrop.current = event.target === event.currentTarget;
-  };
-  const click = (event) => {
-    if (pressedOnBackdrop.current && event.target === event.currentTarget) onClose?.();
-    pressedOnBackdrop.current = false;
-  };
-
   return (
-    <dialog
-      ref={dialog}
-      className="live"
-      aria-labelledby="live-title"
-      onCancel={cancel}
-      onClose={closed}
-      onMouseDown={mouseDown}
-      onClick={click}
-    >
+    <dialog ref={ref} className="live" aria-labelledby="live-title" {...handlers}>
       <div className="live__body">
         <div className="live__head">
           <div>

@@ -15,6 +15,9 @@ import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
 import { canWriteTo, destinationText, targetReadout } from '../liveOps/target.js';
 import { useLiveOps } from '../liveOps/useLiveOps.js';
+import { SettingsDialog } from '../settings/SettingsDialog.jsx';
+import { useAssistantSettings, useSettingsDialog } from '../settings/useSettingsDialog.js';
+import { providerKey } from '../assistant/settingsStore.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
 import { Header } from './Header.jsx';
 import { initialTab, rememberTab } from './tabs.js';
@@ -28,7 +31,7 @@ const publishMeters = (record) => metersStore.set(record);
 const publishSpectrum = (record) => spectrumStore.set(record);
 
 export function App() {
-  const [theme] = useState(initialTheme);
+  const [theme, setTheme] = useState(initialTheme);
   const [tab, setTab] = useState(initialTab);
   // Read once, for the settings dialog (version, format, host) and the Live
   // link dialog (this instance's name), which take them as they arrive.
@@ -64,14 +67,19 @@ export function App() {
   // In the browser preview the sample Live set always counts as connected.
   const connected = liveStatus?.connected === true || !isInsidePlugin();
   const { ops, state: live } = useLiveOps(connected, showToast, clearToast);
-  const { note: debugNote } = useDebugReport(() => ({
+  const [assistantSettings, setAssistantSettings] = useAssistantSettings();
+  const { note: debugNote, save: saveDebug } = useDebugReport(() => ({
     theme,
     target: live.target,
     harmony,
     liveConnected: connected,
     tracks: live.set.tracks.length,
-    assistant: false,
+    assistant: assistantSettings !== null && providerKey(assistantSettings) !== '',
   }));
+  const settings = useSettingsDialog({
+    theme, onTheme: setTheme, info, liveStatus, onOpenLive: openLive, onDebug: saveDebug,
+    assistant: assistantSettings, onAssistant: setAssistantSettings,
+  });
 
   const held = useMemo(() => tonicChordPitches(harmony) ?? [], [harmony]);
   const scale = useMemo(() => workingScale(harmony), [harmony]);
@@ -99,6 +107,8 @@ export function App() {
         targetLabel={targetReadout(live.set, live.target)}
         destination={destination}
         debugNote={debugNote}
+        settingsOpen={settings.settingsOpen}
+        onOpenSettings={() => settings.openSettings()}
       />
       <main className="main main--tessiva main--tabs main--one">
         <TabPanels active={tab}>
@@ -116,6 +126,7 @@ export function App() {
             ),
             harmony: (
               <HarmonyTab
+                key={settings.layoutGeneration}
                 live={live}
                 ops={ops}
                 canWrite={canWrite}
@@ -151,6 +162,7 @@ export function App() {
       </main>
       <HeardKey showToast={showToast} />
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
+      <SettingsDialog {...settings.dialog} />
       <MessageArea question={live.question} onClearQuestion={ops.clearQuestion} toast={toast} onUndo={ops.undoWrite} />
     </div>
   );

@@ -1,12 +1,13 @@
 import { WorkingKeyButton } from '../harmony/WorkingKeyButton.jsx';
 import { LivePill } from '../live/LivePill.jsx';
+import { SettingsCog } from '../settings/SettingsCog.jsx';
 import { TabBar } from '../widgets/TabBar.jsx';
 import { DebugNote } from './DebugNote.jsx';
 import { tabs } from './tabs.js';
 import { TargetReadout } from './TargetReadout.jsx';
 import { TransportReadout } from './TransportReadout.jsx';
 
-export function Header({ tab, onTab, liveStatus, onOpenLive, targetLabel, destination, debugNote }) {
+export function Header({ tab, onTab, liveStatus, onOpenLive, targetLabel, destination, debugNote, settingsOpen, onOpenSettings }) {
   return (
     <header className="header header--3">
       <div className="header__side header__side--left">
@@ -24,6 +25,7 @@ export function Header({ tab, onTab, liveStatus, onOpenLive, targetLabel, destin
       </div>
       <div className="header__side header__side--right">
         <LivePill status={liveStatus} onClick={onOpenLive} />
+        <SettingsCog open={settingsOpen} onOpen={onOpenSettings} />
       </div>
       {debugNote && <DebugNote note={debugNote} />}
     </header>

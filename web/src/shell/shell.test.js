@@ -197,6 +197,8 @@ describe('messages', () => {
     [{ ctrlKey: true, shiftKey: false, key: 'd' }, false],
     [{ ctrlKey: false, shiftKey: true, key: 'D' }, false],
     [{ ctrlKey: true, shiftKey: true, key: 'e' }, false],
+    [{ metaKey: true, shiftKey: true, key: 'd' }, true],
+    [{ metaKey: true, shiftKey: false, key: 'd' }, false],
   ])('takes %o as the debug shortcut: %s', (event, expected) => {
     expect(isDebugShortcut(event)).toBe(expected);
   });

@@ -9,8 +9,9 @@ export function debugNoteFor(report) {
   return { dir: report.dir, text };
 }
 
+// Ctrl on Windows and Linux, Command on a Mac.
 export function isDebugShortcut(event) {
-  return event.ctrlKey && event.shiftKey && typeof event.key === 'string' && event.key.toLowerCase() === 'd';
+  return Boolean(event.ctrlKey || event.metaKey) && event.shiftKey && typeof event.key === 'string' && event.key.toLowerCase() === 'd';
 }
 
 // Saves a debug report with the page's state, from Ctrl+Shift+D anywhere or a
