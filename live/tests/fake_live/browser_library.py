@@ -68,7 +68,7 @@ def _deep(path, names, leaves):
     return [_folder(path, names[0], lambda here: _deep(here, names[1:], leaves))]
 
 
-def _fixed():
+def _fixed(user_presets=()):
     simpler = device_library.simpler
     kit = device_library.drum_rack
     return {
@@ -93,7 +93,9 @@ def _fixed():
         "plugins": lambda p: [_folder(p, "VST3", lambda q: [
             _device(q, "Nebula Synth", device_library.plugin)])],
         "max_for_live": lambda p: [_folder(p, "Max Audio Effect", lambda q: [])],
-        "user_library": lambda p: [_folder(p, "Presets", lambda q: [])],
+        "user_library": lambda p: [_folder(p, "Presets", lambda q: [
+            _item(q, preset["name"], device_library.user_preset(preset["name"], preset["device"]),
+                  False) for preset in user_presets])],
         "packs": lambda p: [_folder(p, "Core Library", lambda q: [])],
         "samples": lambda p: [_folder(p, "Drums", lambda q: [
             _item(q, "Kick 01", simpler, False), _item(q, "Snare 01", simpler, False)])],
@@ -108,10 +110,11 @@ def _title(root):
     return root.replace("_", " ").title().replace(" ", "")
 
 
-def roots(total=None):
+def roots(total=None, user_presets=()):
     """{root key: its children}. With total, filler folders of 100 items are
-    added, root by root in turn, until the whole tree holds total items."""
-    tree = {root: build(root) for root, build in _fixed().items()}
+    added, root by root in turn, until the whole tree holds total items.
+    user_presets: [{name, device}] saved in the User Library's Presets folder."""
+    tree = {root: build(root) for root, build in _fixed(user_presets).items()}
     if total is None:
         return tree
     remaining = total - sum(_count(children) for children in tree.values())

@@ -19,20 +19,36 @@ def _on():
     return DeviceParameter("Device On", 1.0, curve="items", items=ON_OFF)
 
 
-def eq_eight():
-    parameters = [_on()]
+def _eq_bands(channel):
+    parameters = []
     for band in range(1, 9):
         parameters += [
-            DeviceParameter("%d Filter On A" % band, 1.0, curve="items", items=ON_OFF),
-            DeviceParameter("%d Filter Type A" % band, 3.0, 0.0, 7.0, curve="items",
+            DeviceParameter("%d Filter On %s" % (band, channel), 1.0, curve="items", items=ON_OFF),
+            DeviceParameter("%d Filter Type %s" % (band, channel), 3.0, 0.0, 7.0, curve="items",
                             items=FILTER_TYPES),
-            DeviceParameter("%d Frequency A" % band, band / 9.0, curve="freq"),
-            DeviceParameter("%d Gain A" % band, 0.0, -15.0, 15.0, unit="dB"),
-            DeviceParameter("%d Resonance A" % band, 0.4, curve="q"),
+            DeviceParameter("%d Frequency %s" % (band, channel), band / 9.0, curve="freq"),
+            DeviceParameter("%d Gain %s" % (band, channel), 0.0, -15.0, 15.0, unit="dB"),
+            DeviceParameter("%d Resonance %s" % (band, channel), 0.4, curve="q"),
         ]
+    return parameters
+
+
+def eq_eight(name="EQ Eight"):
+    """The second channel's bands (B, heard in L/R and M/S modes) are listed
+    in every mode, after the rest."""
+    parameters = [_on()] + _eq_bands("A")
     parameters += [DeviceParameter("Scale", 1.0, -2.0, 2.0),
                    DeviceParameter("Output Gain", 0.0, -12.0, 12.0, unit="dB")]
-    return Device("EQ Eight", "Eq8", DeviceType.audio_effect, parameters)
+    return Device(name, "Eq8", DeviceType.audio_effect, parameters + _eq_bands("B"))
+
+
+def user_preset(name, device):
+    """A preset the producer saved into the User Library: Live names the
+    loaded device after the preset's file."""
+    base = name[:-4] if name.lower().endswith(".adv") else name
+    if device == "EQ Eight":
+        return lambda: eq_eight(base)
+    raise ValueError("no user preset of %s" % device)
 
 
 def compressor():

@@ -14,7 +14,8 @@ Also arrangement_envelopes_shown (false: Live shows a script no envelopes on
 arrangement clips), can_capture_midi (false) and browser_items (the number
 of items the browser holds, generated; none: its fixed items only), grooves
 (the groove pool: [{name, timing, random, quantization, velocity}]) and
-link (Link switched on).
+link (Link switched on), user_presets (presets saved in the User Library:
+[{name, device}], device a name of device_library.user_preset).
 A device: name, class_name, type ("instrument", "audio_effect",
 "midi_effect"), active, parameters, chains [{name, devices, mute, solo}]; or
 {"preset": a name of device_library.LIBRARY} for a device as Live loads it.
@@ -144,5 +145,6 @@ def build_song(fixture):
                                     for g in fixture.get("grooves", [])])
     song._is_ableton_link_enabled = bool(fixture.get("link", False))
     _runtime.document = song
-    Live.Application._open(song, Browser(song, browser_library.roots(fixture.get("browser_items"))))
+    Live.Application._open(song, Browser(song, browser_library.roots(
+        fixture.get("browser_items"), fixture.get("user_presets", ()))))
     return song

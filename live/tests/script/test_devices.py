@@ -87,7 +87,7 @@ class ParameterTest(DeviceTestCase):
 
     def test_the_parameter_records(self):
         parameters = self.result("get_device_parameters", **self.EQ)["parameters"]
-        self.assertEqual(43, len(parameters))
+        self.assertEqual(83, len(parameters))  # eight bands for each of the two channels
         self.assertEqual(["index", "name", "value", "min", "max", "quantized", "enabled", "display",
                           "items"], list(parameters[2]))
         self.assertEqual(["Low Cut 48", "Low Cut 12", "Low Shelf", "Bell", "Notch", "High Shelf",

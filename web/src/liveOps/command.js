@@ -25,8 +25,9 @@ export async function liveCommand(type, params = {}) {
 }
 
 // The command's result; every failure becomes an error with a sentence.
-export async function runLiveCommand(type, params = {}) {
-  const answer = await liveCommand(type, params);
+// send answers as liveCommand does (a test's transport, say).
+export async function runLiveCommand(type, params = {}, send = liveCommand) {
+  const answer = await send(type, params);
   if (answer === null) throw new Error('The plug-in did not answer.');
   if (!answer.ok) throw new Error(answer.error || `${type} failed`);
   return answer.result;

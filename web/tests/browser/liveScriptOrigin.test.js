@@ -1,49 +1,14 @@
-import { spawn } from 'node:child_process';
 import http from 'node:http';
-import net from 'node:net';
-import path from 'node:path';
-import readline from 'node:readline';
-import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { startFakeLive } from '../fakes/liveKit/index.js';
 import { launchChromium } from './chromium.js';
 
 // Any web page the user visits can post to a loopback port. Here a page from
 // another origin posts a text/plain form whose body holds a command to the
 // Remote Script running in the fake Live: the command must not run.
-const here = path.dirname(fileURLToPath(import.meta.url));
-const hostProgram = path.resolve(here, '../../../live/tests/fake_live/fake_live_host.py');
-
 let live;
-let control;
-let controlLines;
-let ports;
 let attacker;
 let browser;
-
-function startFakeLive() {
-  const child = spawn('python3', ['-B', hostProgram, '--tick-ms', '20'], {
-    env: { ...process.env, TESSIVA_LIVE_PORT: '0', PYTHONDONTWRITEBYTECODE: '1' },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((resolve, reject) => {
-    const found = {};
-    const lines = readline.createInterface({ input: child.stdout });
-    lines.on('line', (line) => {
-      if (line === 'ready') resolve({ child, found });
-      const [key, value] = line.split('=');
-      if (value) found[key] = Number(value);
-    });
-    child.on('exit', (code) => reject(new Error(`The fake Live ended with ${code} before it was ready.`)));
-  });
-}
-
-async function op(name, keys = {}) {
-  const reply = new Promise((resolve) => controlLines.once('line', (line) => resolve(JSON.parse(line))));
-  control.write(`${JSON.stringify({ op: name, ...keys })}\n`);
-  const answer = await reply;
-  expect(answer.ok, JSON.stringify(answer)).toBe(true);
-  return answer;
-}
 
 // The page an attacker would serve: a form posted as soon as it loads.
 function attackPage(scriptPort) {
@@ -60,13 +25,9 @@ function attackPage(scriptPort) {
 }
 
 beforeAll(async () => {
-  const started = await startFakeLive();
-  live = started.child;
-  ports = started.found;
-  control = net.connect(ports.TESSIVA_FAKE_CONTROL_PORT, '127.0.0.1');
-  controlLines = readline.createInterface({ input: control });
+  live = await startFakeLive();
   attacker = http.createServer((request, response) => {
-    response.writeHead(200, { 'Content-Type': 'text/html' }).end(attackPage(ports.TESSIVA_LIVE_PORT));
+    response.writeHead(200, { 'Content-Type': 'text/html' }).end(attackPage(live.scriptPort));
   });
   await new Promise((resolve) => attacker.listen(0, '127.0.0.1', resolve));
   browser = await launchChromium();
@@ -75,12 +36,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   attacker?.close();
-  control?.end();
-  if (live && live.exitCode === null) {
-    const ended = new Promise((resolve) => live.once('exit', resolve));
-    live.kill();
-    await ended;
-  }
+  await live?.stop();
 });
 
 it('refuses a form posted by a page of another origin, and runs nothing of its body', async () => {
@@ -94,8 +50,8 @@ it('refuses a form posted by a page of another origin, and runs nothing of its b
   expect(request.postData()).toContain('"set_tempo"');
   await page.close();
 
-  const { log } = await op('log');
+  const { log } = await live.op('log');
   expect(log.some((line) => line.includes('refused a connection that speaks HTTP'))).toBe(true);
-  const { journal, undo_steps: undoSteps } = await op('journal');
+  const { journal, undo_steps: undoSteps } = await live.op('journal');
   expect({ journal, undoSteps }).toEqual({ journal: [], undoSteps: 0 });
 });

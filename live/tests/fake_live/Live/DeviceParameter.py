@@ -79,6 +79,10 @@ def display_text(curve, value, low, high, unit, items):
         return "%.1f ms" % (0.0 if span == 0 else 1000.0 * (high - value) / span)
     if curve == "q":
         return "%.2f" % (0.1 + 17.9 * (value - low) / ((high - low) or 1.0))
+    if curve == "lagging_steps":
+        span = high - low
+        fraction = 0.0 if span == 0 else (value - low) / span
+        return items[min(len(items) - 1, int(fraction * len(items)))]
     if curve == "off_then_ms":
         return "Off" if value <= low else "%.1f ms" % (value * 1000.0)
     text = ("%.2f" % value) if not unit else ("%.2f %s" % (value, unit))
@@ -89,7 +93,9 @@ class DeviceParameter(LiveObject):
     """Built by the host: name, range, value and a display curve:
     "db" (a fader), "freq", "pan", "percent", "items" (quantised), "off_then_ms",
     "falling_ms" (a time that falls as the value rises), "q",
-    "lagging" (shows only the current value, whatever is asked) or "linear"."""
+    "lagging" (shows only the current value, whatever is asked), "lagging_steps"
+    (a plug-in's continuous knob that shows the word of its range's step, items
+    in equal steps, and only for the current value) or "linear"."""
 
     def __init__(self, name, value=0.0, minimum=0.0, maximum=1.0, curve="linear",
                  unit="", items=None, quantized=None, enabled=True, default=None):
@@ -163,7 +169,7 @@ class DeviceParameter(LiveObject):
         # Computed from the value as asked, which the stored value may differ
         # from in its last bits.
         value = _runtime.as_float(value)
-        if self._curve == "lagging":
+        if self._curve in ("lagging", "lagging_steps"):
             value = self._value
         return display_text(self._curve, value, self._min, self._max, self._unit, self._value_items)
 
