@@ -1,7 +1,7 @@
 // The sibling's saved snapshots: found by name, and read as analysis
 // readings by summing their FFT bins into third octaves.
 import { decodeFloats } from '../../bridge/decodeFloats.js';
-import { CENTRES, edgeHigh, edgeLow } from '../mix/readings.js';
+import { CENTRES, dbOfPower, edgeHigh, edgeLow, power } from '../mix/readings.js';
 import { readFolder } from './liveFiles.js';
 import { NO_REFERENCES, noSnapshot } from './texts.js';
 
@@ -36,9 +36,9 @@ function thirdsFrom(bins, binHz) {
     let sum = 0;
     for (let g = Math.max(1, Math.ceil(edgeLow(centre) / binHz)); g * binHz < high && g < bins.length; g += 1) {
       const db = bins[g];
-      if (Number.isFinite(db)) sum += 10 ** (db / 10);
+      if (Number.isFinite(db)) sum += power(db);
     }
-    return sum > 0 ? 10 * Math.log10(sum) : NOTHING_DB;
+    return dbOfPower(sum);
   });
 }
 
