@@ -5,13 +5,14 @@ import { isObject, list } from '../../bridge/read.js';
 import { NO_MOVE } from './texts.js';
 
 const has = (move, key) => move[key] !== undefined && move[key] !== null;
+const named = (x) => typeof x === 'string' && x.trim() !== '';
 const messageOf = (error) => (error instanceof Error ? error.message : String(error));
 
 // {params: the command address, record: its get_tracks record, sends: its routing sends}.
 function targetOf(move, tracks, routing) {
   const returns = list(tracks?.returns);
-  if (typeof move.return_name === 'string' || typeof move.return_index === 'number') {
-    const byName = typeof move.return_name === 'string';
+  if (named(move.return_name) || typeof move.return_index === 'number') {
+    const byName = named(move.return_name);
     let index = byName ? returns.findIndex((r) => r?.name === move.return_name) : move.return_index;
     if (byName && index < 0) index = returns.findIndex((r) => String(r?.name ?? '').toLowerCase() === move.return_name.toLowerCase());
     if (!Number.isInteger(index) || !returns[index]) {
@@ -20,7 +21,7 @@ function targetOf(move, tracks, routing) {
     return { params: { return_index: index }, record: returns[index], sends: list(list(routing?.returns)[index]?.sends) };
   }
   const all = list(tracks?.tracks);
-  if (typeof move.track_name === 'string') {
+  if (named(move.track_name)) {
     let index = all.findIndex((t) => t?.name === move.track_name);
     if (index < 0) index = all.findIndex((t) => String(t?.name ?? '').toLowerCase() === move.track_name.toLowerCase());
     if (index < 0) throw new Error(`No track called "${move.track_name}" in the set now; call get_set`);

@@ -65,6 +65,7 @@ describe('applyMixMoves', () => {
     ['a track by index', { track_index: 0, pan: 0.5, send_index: 0, send_db: -12 },
       [['set_track_pan', { track_index: 0, pan: 0.5 }], ['set_send', { track_index: 0, send_index: 0, db: -12 }]],
       [['set_send', { track_index: 0, send_index: 0, value: 0.25 }], ['set_track_pan', { track_index: 0, pan: -0.2 }]]],
+    ['a track by index, a blank name left out', { track_name: ' ', return_name: '', track_index: 2, pan: 0.3 }, [['set_track_pan', { track_index: 2, pan: 0.3 }]], [['set_track_pan', { track_index: 2, pan: 0 }]]],
     ['Main', { track_index: -1, volume_db: -1 }, [['set_track_volume', { track_index: -1, db: -1 }]], [['set_track_volume', { track_index: -1, value: 0.85 }]]],
     ['a return by name', { return_name: 'a-reverb', volume_db: -6 }, [['set_track_volume', { return_index: 0, db: -6 }]], [['set_track_volume', { return_index: 0, value: 0.6 }]]],
     ['a return by index', { return_index: 0, pan: 0.1 }, [['set_track_pan', { return_index: 0, pan: 0.1 }]], [['set_track_pan', { return_index: 0, pan: 0 }]]],
