@@ -91,10 +91,13 @@ TEST_F (Native, EveryFunctionAnswersOnceWhateverItIsGiven)
 
 TEST_F (Native, FunctionsOfLaterAreasAnswerThatTheyAreNotAvailable)
 {
-    const auto answer = call ("tessivaPlexarium", R"({"action": "list"})");
-    EXPECT_EQ (keysOf (answer), "ok,error");
-    EXPECT_FALSE ((bool) answer["ok"]);
-    EXPECT_EQ (answer["error"].toString(), "tessivaPlexarium is not available in this version of Tessiva yet.");
+    std::vector<juce::var> answers;
+    native::placeholderFunction ("tessivaDebug") ({ json (R"({"action": "dump"})") },
+                                                 [&answers] (const juce::var& v) { answers.push_back (v); });
+    ASSERT_EQ (answers.size(), 1u);
+    EXPECT_EQ (keysOf (answers[0]), "ok,error");
+    EXPECT_FALSE ((bool) answers[0]["ok"]);
+    EXPECT_EQ (answers[0]["error"].toString(), "tessivaDebug is not available in this version of Tessiva yet.");
 }
 
 TEST_F (Native, GetInfoNamesTheProductAndWhereItRuns)

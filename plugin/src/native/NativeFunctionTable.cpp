@@ -3,6 +3,7 @@
 #include "AssistantSettingsFile.h"
 #include "ClaudeCodeNativeFunction.h"
 #include "LiveNativeFunction.h"
+#include "PlexariumNativeFunction.h"
 #include "ProjectNativeFunction.h"
 #include "ReferenceHandlers.h"
 #include "TessivaAudioProcessor.h"
@@ -88,6 +89,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
     bind ("morvChat", [c] (Args args, NativeFunctionCompletion done)
           { handleChat (args, std::move (done), c->processor); });
     bind ("morvProject", ProjectNativeFunction (c->processor.parameters, c->owner));
+    bind ("tessivaPlexarium", handlePlexarium);
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
     if (c->debug)

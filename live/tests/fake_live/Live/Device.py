@@ -37,7 +37,13 @@ class Device(LiveObject):
     class_name = readonly("class_name")
     class_display_name = readonly("class_display_name")
     type = readonly("type")
-    is_active = readonly("is_active")
+
+    @property
+    def is_active(self):
+        """False when the device is switched off by its Device On parameter."""
+        switch = next((p for p in self._parameters if p.name == "Device On"), None)
+        return self._is_active and (switch is None or switch.value >= 0.5)
+
     can_have_chains = readonly("can_have_chains")
 
     @property
