@@ -149,7 +149,7 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
                                       "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
                                       "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings", "tessivaSetReference",
                                       "tessivaSnapshots", "tessivaSimSnapshots", "tessivaSnapshotDelete",
-                                      "tessivaSnapshotRename", "tessivaDebug" }.contains (names[i]))
+                                      "tessivaSnapshotRename", "tessivaDebug", "tessivaPlexarium" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");
