@@ -99,6 +99,17 @@ std::vector<double> rankTransform (const std::vector<float>& series)
     return ranks;
 }
 
+std::vector<float> holdPeaks (const std::vector<float>& levels, const std::vector<int>& timesMs, juce::uint32 holdMs)
+{
+    auto held = levels;
+    const size_t n = std::min (levels.size(), timesMs.size());
+    // Sample j stood until sample j + 1, which came less than holdMs before k.
+    for (size_t k = 1; k < n; ++k)
+        for (size_t j = k; j-- > 0 && (juce::uint32) timesMs[k] - (juce::uint32) timesMs[j + 1] < holdMs;)
+            held[k] = std::max (held[k], levels[j]);
+    return held;
+}
+
 double pearsonCorrelation (const std::vector<double>& a, const std::vector<double>& b)
 {
     const size_t m = std::min (a.size(), b.size());
@@ -127,7 +138,9 @@ juce::var trackMatchVerdict (const TrackMatchState& state)
     if (range < silentOwnRange)
         return errorVar (nothingPlaying);
 
-    const auto ownRanks = rankTransform (state.ownLevels);
+    // Live's meters hold each peak for a second: this instance's level, compared
+    // raw, would fall while the meter of its own track still stands.
+    const auto ownRanks = rankTransform (holdPeaks (state.ownLevels, state.ownTimesMs, TrackMatch::liveMeterHoldMs));
     std::vector<std::pair<double, size_t>> scored;
     for (size_t i = 0; i < state.candidateIndices.size(); ++i)
     {
@@ -217,14 +230,14 @@ void TrackMatch::tick (const MeterValues& meters)
     state.lastPollMs = (int) now;
     const float level = std::max (meters[kMeterPeakL], meters[kMeterPeakR]);
     juce::WeakReference<TrackMatch> self (this);
-    bridge->send ("get_all_meters", {}, [self, level] (const LiveBridge::Result& result)
+    bridge->send ("get_all_meters", {}, [self, level, now] (const LiveBridge::Result& result)
     {
         if (auto* match = self.get())
-            match->onMeters (result, level);
+            match->onMeters (result, level, now);
     }, pollTimeoutMs);
 }
 
-void TrackMatch::onMeters (const LiveBridge::Result& result, float level)
+void TrackMatch::onMeters (const LiveBridge::Result& result, float level, juce::uint32 sampledMs)
 {
     state.requestInFlight = false;
     // A failed poll adds nothing; the next tick polls again.
@@ -232,6 +245,7 @@ void TrackMatch::onMeters (const LiveBridge::Result& result, float level)
         return;
 
     state.ownLevels.push_back (level);
+    state.ownTimesMs.push_back ((int) sampledMs);
     for (size_t i = 0; i < state.candidateIndices.size(); ++i)
         state.trackLevels[i].push_back (levelOf (result.value, state.candidateIndices[i]));
 }

@@ -3,7 +3,9 @@
 // for a few seconds samples this instance's own output level and every
 // candidate's output meter in Live, and names the track whose level rises and
 // falls with this instance's (rank correlation, so a track's fader and the
-// meter's scale do not matter).
+// meter's scale do not matter). Live's track meter holds each peak for a
+// second, so this instance's own level is held the same way before the two
+// are compared.
 //
 // The editor owns one; the findTrack action of tessivaLive starts it and the
 // editor's timer steps it. Message thread only.
@@ -27,6 +29,7 @@ struct TrackMatchState
     std::vector<int> candidateIndices; // Live track index per candidate; -1 the master
     juce::StringArray candidateNames;
     std::vector<float> ownLevels;                 // this instance's level at each answered poll
+    std::vector<int> ownTimesMs;                  // millisecond counter when each was sampled
     std::vector<std::vector<float>> trackLevels;  // per candidate, as long as ownLevels
     NativeFunctionCompletion pending;             // the findTrack call, while listening
 };
@@ -39,6 +42,12 @@ void addTrackMatchCandidate (TrackMatchState& state, const juce::var& track, int
 
 /** Ranks 0..n-1 by value, ascending; equal values rank in their order of arrival. */
 std::vector<double> rankTransform (const std::vector<float>& series);
+
+/** Each level raised to the largest sampled in the holdMs before it, a
+    sample standing until the next one: what a meter that holds its peak that
+    long would read. timesMs ascending, one per level; a level without one is
+    left as it is. */
+std::vector<float> holdPeaks (const std::vector<float>& levels, const std::vector<int>& timesMs, juce::uint32 holdMs);
 
 /** Pearson's r over the first min(a, b) values; 0 for 3 values or fewer or a flat series. */
 double pearsonCorrelation (const std::vector<double>& a, const std::vector<double>& b);
@@ -55,6 +64,7 @@ public:
     static constexpr juce::uint32 listenMs = 6000;        // listening ends after more than this
     static constexpr size_t maxSamples = 40;
     static constexpr size_t minSamples = 8;
+    static constexpr juce::uint32 liveMeterHoldMs = 1000; // Live's track meters hold a peak this long
 
     TrackMatch (std::shared_ptr<LiveBridge> bridge, EventClock& clock);
 
@@ -70,7 +80,7 @@ public:
 
 private:
     void onTracks (const LiveBridge::Result& result, NativeFunctionCompletion complete);
-    void onMeters (const LiveBridge::Result& result, float level);
+    void onMeters (const LiveBridge::Result& result, float level, juce::uint32 sampledMs);
     void evaluate();
 
     std::shared_ptr<LiveBridge> bridge;

@@ -65,6 +65,7 @@ public:
 
     /** The editor's tick after ms more: the search sees this own output level. */
     void tick (float level, juce::uint32 ms = 0);
+    juce::uint32 now() const { return clock.counter; } // the search's millisecond counter
     const TrackMatch& search() const { return *trackMatch; }
 
     LiveBridge& bridge() { return *processor->liveBridge; }

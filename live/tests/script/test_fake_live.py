@@ -118,21 +118,24 @@ class FakeLiveTest(unittest.TestCase):
     def test_meters_follow_level_curves_held_or_timed_until_set(self):
         song = self.open()
         kick, main, reverb = song.tracks[1], song.master_track, song.return_tracks[0]
+        # Steps of 10^12 ms on Unix time: step 1 until the year 2286.
+        SET_OPS["meter_curves"](song, {"step_ms": 1e12, "curves": [{"track_index": 2, "levels": [0.1, 0.4]}]})
+        self.assertEqual((0.4, 0.4), (song.tracks[2].output_meter_level, song.tracks[2].output_meter_left))
+
         SET_OPS["meter_curves"](song, {"curves": [
             {"track_index": 1, "levels": [0.1, 0.2, 0.3]},
             {"track_index": -1, "levels": [0.5, 0.0]},
             {"return_index": 0, "levels": [0.7]}]})
         seen = []
         for step in (0, 1, 2, 3, 5):
-            SET_OPS["meter_step"](song, {"step": step})
-            seen.append((kick.output_meter_level, kick.output_meter_left, main.output_meter_level,
-                         reverb.output_meter_right))
+            ms = 2000.0 * step
+            SET_OPS["meter_step"](song, {"step": step, "ms": ms})
+            now = (kick.output_meter_left, reverb.output_meter_right)
+            # A second on, the level meters have let the last step's peaks go.
+            SET_OPS["meter_step"](song, {"step": step, "ms": ms + meter_curves.HOLD_MS})
+            seen.append((kick.output_meter_level, now[0], main.output_meter_level, now[1]))
         self.assertEqual([(0.1, 0.1, 0.5, 0.7), (0.2, 0.2, 0.0, 0.7), (0.3, 0.3, 0.5, 0.7),
                           (0.1, 0.1, 0.0, 0.7), (0.3, 0.3, 0.0, 0.7)], seen)
-
-        # Steps of 10^12 ms since the epoch: step 1 until the year 2286.
-        SET_OPS["meter_curves"](song, {"step_ms": 1e12, "curves": [{"track_index": 2, "levels": [0.1, 0.4]}]})
-        self.assertEqual(0.4, song.tracks[2].output_meter_level)
 
         # Refused curves change nothing; a meter set by hand ends the curve.
         for bad in ({"levels": []}, {"levels": [0.2, float("nan")]}, {"levels": [-0.1]}, {"levels": ["loud"]}):
@@ -141,6 +144,8 @@ class FakeLiveTest(unittest.TestCase):
                                                           dict(bad, track_index=1)]})
         with self.assertRaises(ValueError):
             SET_OPS["meter_curves"](song, {"step_ms": 0, "curves": [{"track_index": 3, "levels": [0.9]}]})
+        with self.assertRaises(ValueError):
+            SET_OPS["meter_step"](song, {"step": 1, "ms": float("inf")})
         self.assertEqual((0.0, 0.3), (song.tracks[3].output_meter_level, kick.output_meter_level))
         SET_OPS["set_meters"](song, {"track_index": 1, "level": 0.25})
         self.assertEqual((0.25, 0.5), (kick.output_meter_level, kick.output_meter_left))
@@ -150,10 +155,58 @@ class FakeLiveTest(unittest.TestCase):
         fader = reverb.mixer_device.volume
         for value in (0.85, 0.5, 0.0):
             fader.value = value
-            shown = fader.str_for_value(value).replace("dB", "").strip()
-            gain = 0.0 if shown == "-inf" else 10.0 ** (float(shown) / 20.0)
-            self.assertAlmostEqual(0.7 * gain, reverb.output_meter_level, places=12, msg=shown)
+            self.assertAlmostEqual(0.7 * self.gain(fader), reverb.output_meter_left, places=12, msg=value)
         self.assertEqual(0.7, song.return_tracks[0]._meters.levels[0])
+
+    @staticmethod
+    def gain(fader):
+        shown = fader.str_for_value(fader.value).replace("dB", "").strip()
+        return 0.0 if shown == "-inf" else 10.0 ** (float(shown) / 20.0)
+
+    def test_the_level_meter_holds_a_peak_a_second_then_follows(self):
+        song = self.open()
+        kick, main, reverb = song.tracks[1], song.master_track, song.return_tracks[0]
+        SET_OPS["meter_curves"](song, {"curves": [{"track_index": 1, "levels": [0.2, 0.9, 0.3, 0.5]},
+                                                  {"return_index": 0, "levels": [0.7]}]})
+        # A peak for the first 100 ms of every 2 s.
+        SET_OPS["meter_curves"](song, {"step_ms": 100, "curves": [{"track_index": -1, "levels": [0.8] + [0.1] * 19}]})
+
+        def at(ms, step=0):
+            SET_OPS["meter_step"](song, {"step": step, "ms": ms})
+
+        # Held steps: (ms, step, level, left).
+        for ms, step, level, left in [
+            (0, 0, 0.2, 0.2), (100, 1, 0.9, 0.9),  # a rise shows at once
+            (200, 2, 0.9, 0.3), (1199, 2, 0.9, 0.3),  # the peak played until 200 stays for a second
+            (1200, 2, 0.3, 0.3),  # then the meter follows the level
+            (1300, 3, 0.5, 0.5), (1400, 2, 0.5, 0.3), (2399, 2, 0.5, 0.3), (2400, 2, 0.3, 0.3),
+        ]:
+            at(ms, step)
+            self.assertEqual((level, left), (kick.output_meter_level, kick.output_meter_left), ms)
+
+        # Timed steps of 100 ms on the test's clock: (ms, level, left).
+        for ms, level, left in [(10050, 0.8, 0.8), (10150, 0.8, 0.1), (11099, 0.8, 0.1), (11100, 0.1, 0.1),
+                                (12050, 0.8, 0.8)]:
+            at(ms)
+            self.assertEqual((level, left), (main.output_meter_level, main.output_meter_left), ms)
+
+        # The fader: a fall is held, a rise (here its undo) shows at once: (ms, move, level gain, right gain).
+        fader = reverb.mixer_device.volume
+        loud, low = self.gain(fader), 10.0 ** (float(fader.str_for_value(0.5).split()[0]) / 20.0)
+
+        def move(value):
+            fader.value = value
+
+        for ms, act, level, right in [
+            (20000, None, loud, loud), (20100, lambda: move(0.5), loud, low), (21099, None, loud, low),
+            (21100, None, low, low), (21200, song.undo, loud, loud), (21300, lambda: move(0.0), loud, 0.0),
+            (22299, None, loud, 0.0), (22300, None, 0.0, 0.0),
+        ]:
+            at(ms)
+            if act is not None:
+                act()
+            self.assertAlmostEqual(0.7 * level, reverb.output_meter_level, places=12, msg=ms)
+            self.assertAlmostEqual(0.7 * right, reverb.output_meter_right, places=12, msg=ms)
 
     def test_scheduled_messages_count_display_ticks(self):
         song = self.open(live_version="12.0.5")

@@ -1,7 +1,8 @@
 // Find my track end to end: the findTrack action through the native-function
 // table, the bridge and the real Remote Script inside the fake Live, whose
 // track meters follow level curves the test steps in lock-step with the own
-// level it feeds the search, on a clock the test moves.
+// level it feeds the search, on a clock the test moves. Live's level meters
+// hold each peak for a second, on that clock too.
 #include "fake_live_process.h"
 #include "live_page.h"
 
@@ -108,12 +109,14 @@ struct FindTrack : ::testing::Test
         return call;
     }
 
-    // One tick 101 ms after the last: Live's curves stand at `step` and this
-    // instance plays `own`. Waits for the poll it sends, if any.
+    // One tick 101 ms after the last: from then on Live's curves stand at
+    // `step` and this instance plays `own`, on the one clock of the search and
+    // of Live's meters. Waits for the poll it sends, if any.
     void tickAt (int step, float own, juce::uint32 ms = 101)
     {
         auto message = FakeLiveProcess::opMessage ("meter_step");
         message.getDynamicObject()->setProperty ("step", step);
+        message.getDynamicObject()->setProperty ("ms", (juce::int64) (page->now() + ms));
         control (message);
         page->tick (own, ms);
         EXPECT_TRUE (O::pumpUntil ([&] { return ! state().requestInFlight; }, 15000));
@@ -155,9 +158,9 @@ TEST_F (FindTrack, NamesTheTrackWhoseLevelMovesWithThisInstanceAmongEight)
 {
     open (setWith ({ { "Kick", true }, { "Bass", true }, { "Keys", true }, { "Vox", false }, { "Pad", true },
                      { "Lead", true }, { "Perc", true }, { "FX", true } }, true));
-    const auto own = randomLevels (1, 0.1f, 0.9f);
+    const auto own = randomLevels (30, 0.1f, 0.9f);
     // Tracks that hold ever less of this instance's level among other sounds.
-    const auto others = randomLevels (2);
+    const auto others = randomLevels (27);
     const std::vector<float> silent (40, 0.0f), inverse = mix (own, -1.0f, 1.0f, own, 0.0f);
     curves ({ curveOf (0, silent),                              // its clip never started
               curveOf (1, mix (own, 0.4f, 0.05f, own, 0.0f)),   // ours, under its fader
@@ -165,7 +168,7 @@ TEST_F (FindTrack, NamesTheTrackWhoseLevelMovesWithThisInstanceAmongEight)
               curveOf (3, own),                                 // no Tessiva: never asked
               curveOf (4, mix (own, 1.0f, 0.0f, others, 1.5f)),
               curveOf (5, mix (own, 1.0f, 0.0f, others, 8.0f)),
-              curveOf (6, randomLevels (6)),                    // unrelated
+              curveOf (6, randomLevels (18)),                   // unrelated
               curveOf (7, inverse),
               curveOf (-1, mix (own, 1.0f, 0.0f, others, 3.0f)) });
 
@@ -196,7 +199,9 @@ TEST_F (FindTrack, NamesTheTrackWhoseLevelMovesWithThisInstanceAmongEight)
     EXPECT_GT (scores["Main"], scores["Lead"]) << "less of this instance's level in a track scores it lower";
     EXPECT_LT (scores["Keys"], 0.85) << "else the lead would be too small to be sure";
     EXPECT_NEAR (scores["Bass"], 1.0, 1e-12);
-    EXPECT_NEAR (scores["FX"], -1.0, 1e-12);
+    // Not -1: a held meter cannot mirror a held level, as it cannot fall the
+    // moment the other rises.
+    EXPECT_LT (scores["FX"], -0.5) << "a track that moves against this instance";
     EXPECT_EQ (scores["Kick"], 0.0) << "a meter that never moved";
     EXPECT_LT (std::abs (scores["Perc"]), 0.4);
     EXPECT_EQ ((int) answer["candidates"][0]["index"], 1);
@@ -209,6 +214,29 @@ TEST_F (FindTrack, NamesTheTrackWhoseLevelMovesWithThisInstanceAmongEight)
     O::dispatchPending();
     EXPECT_EQ (traceSize(), sent);
     EXPECT_FALSE (page->search().isListening());
+}
+
+TEST_F (FindTrack, ComparesLivesHeldMetersWithThisInstanceLevelHeldAlike)
+{
+    // This instance, on Snare, moves every tick; Live's meter of Snare holds
+    // each peak a second, long after this instance's level has fallen.
+    open (setWith ({ { "Snare", true }, { "Hats", true } }));
+    const auto own = randomLevels (7, 0.1f, 0.9f);
+    curves ({ curveOf (0, mix (own, 0.5f, 0.0f, own, 0.0f)), curveOf (1, randomLevels (18)) });
+    const auto call = find();
+    ASSERT_TRUE (page->search().isListening());
+    EXPECT_EQ (listen (call, own), 41);
+    ASSERT_EQ (call.count(), 1u);
+    const auto answer = call.first();
+    EXPECT_EQ (answer["best"].toString(), "Snare") << juce::JSON::toString (answer);
+    EXPECT_TRUE ((bool) answer["confident"]);
+    EXPECT_NEAR ((double) answer["candidates"][0]["score"], 1.0, 1e-12) << "held alike, the two rise and fall together";
+    EXPECT_LT ((double) answer["candidates"][1]["score"], 0.5);
+
+    // The same record, this instance's level compared raw: Hats, not Snare.
+    const auto raw = [&] (size_t i) { return pearsonCorrelation (rankTransform (state().ownLevels), rankTransform (state().trackLevels[i])); };
+    EXPECT_LT (raw (0), 0.5) << "Snare, raw";
+    EXPECT_GT (raw (1), raw (0)) << "Hats, raw";
 }
 
 TEST_F (FindTrack, NoOrOneCandidateAnswersAtOnceWithoutListening)
@@ -267,7 +295,7 @@ TEST_F (FindTrack, ASecondFindWhileOneListensIsRefusedAndTheFirstGoesOn)
 {
     open (setWith ({ { "Kick", true }, { "Bass", true }, { "Keys", false } }));
     const auto own = randomLevels (1, 0.1f, 0.9f);
-    curves ({ curveOf (0, randomLevels (3)), curveOf (1, own) });
+    curves ({ curveOf (0, randomLevels (4)), curveOf (1, own) });
 
     // Sent together: the second one's tracks come back while the first listens.
     auto first = page->begin (O::options ({ { "action", "findTrack" } }));
@@ -276,19 +304,20 @@ TEST_F (FindTrack, ASecondFindWhileOneListensIsRefusedAndTheFirstGoesOn)
     EXPECT_EQ (juce::JSON::toString (second.first(), true), R"({"ok": false, "error": ")" + juce::String (alreadyLooking) + "\"}");
     EXPECT_TRUE (page->search().isListening());
 
-    for (int k = 0; k < 10; ++k)
+    // Two seconds: in the first, every held meter only rises, Kick's as well as Bass's.
+    for (int k = 0; k < 20; ++k)
         tickAt (k, own[(size_t) k]);
 
     // Sent while it listens: refused at once.
     const auto third = page->begin (O::options ({ { "action", "findTrack" } }));
     ASSERT_EQ (third.count(), 1u);
     EXPECT_EQ (juce::JSON::toString (third.first(), true), R"({"ok": false, "error": ")" + juce::String (alreadyLooking) + "\"}");
-    EXPECT_EQ (state().ownLevels.size(), 10u) << "the first search keeps what it heard";
+    EXPECT_EQ (state().ownLevels.size(), 20u) << "the first search keeps what it heard";
 
     page->tick (0.5f, 6000);
     ASSERT_EQ (first.count(), 1u);
     EXPECT_EQ (first.first()["best"].toString(), "Bass") << juce::JSON::toString (first.first());
-    EXPECT_EQ ((int) first.first()["samples"], 10);
+    EXPECT_EQ ((int) first.first()["samples"], 20);
     EXPECT_EQ (second.count(), 1u);
     EXPECT_EQ (third.count(), 1u);
 
@@ -312,8 +341,9 @@ TEST_F (FindTrack, ATrackDeletedWhileListeningReadsAsSilence)
     control (remove);
     tickAt (2, 0.3f);
     ASSERT_EQ (state().trackLevels.size(), 2u);
-    EXPECT_EQ (state().trackLevels[0], (std::vector<float> { 0.2f, 0.4f, 0.2f }));
-    EXPECT_EQ (state().trackLevels[1], (std::vector<float> { 0.7f, 0.6f, 0.0f })) << "index 2 is past the last track now";
+    // Live's meters still hold 0.4 and 0.7 a tick after them.
+    EXPECT_EQ (state().trackLevels[0], (std::vector<float> { 0.2f, 0.4f, 0.4f }));
+    EXPECT_EQ (state().trackLevels[1], (std::vector<float> { 0.7f, 0.7f, 0.0f })) << "index 2 is past the last track now";
     EXPECT_EQ (call.count(), 0u);
 }
 

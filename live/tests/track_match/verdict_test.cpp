@@ -12,11 +12,14 @@ namespace
 {
 std::vector<float> series (std::initializer_list<float> values) { return values; }
 
-// A record that has listened: one own series and one series per candidate.
+// A record that has listened, polling every 100 ms: one own series and one
+// series per candidate.
 TrackMatchState listened (std::vector<float> own, std::vector<std::pair<juce::String, std::vector<float>>> candidates)
 {
     TrackMatchState state;
     state.ownLevels = std::move (own);
+    for (size_t k = 0; k < state.ownLevels.size(); ++k)
+        state.ownTimesMs.push_back (5000 + 100 * (int) k);
     int index = 0;
     for (auto& [name, levels] : candidates)
     {
@@ -77,6 +80,23 @@ TEST (TrackMatchArithmetic, PearsonNeedsFourValuesAndMovement)
     };
     for (const auto& c : cases)
         EXPECT_NEAR (pearsonCorrelation (c.a, c.b), c.r, 1e-12);
+}
+
+TEST (TrackMatchArithmetic, OwnPeaksAreHeldForASecondOfSampling)
+{
+    const int wrapped = (int) 0xffffff9cu; // the millisecond counter 100 ms before it wraps to 0
+    const struct { const char* what; std::vector<float> levels; std::vector<int> timesMs; std::vector<float> held; } cases[] = {
+        // The peak sampled at 100 stood until the sample at 200, and is held a second from there.
+        { "held, then followed", series ({ 0.2f, 0.9f, 0.3f, 0.3f, 0.5f }), { 0, 100, 200, 1199, 1200 },
+          series ({ 0.2f, 0.9f, 0.9f, 0.9f, 0.5f }) },
+        { "a rise shows at once", series ({ 0.1f, 0.2f, 0.3f }), { 0, 100, 200 }, series ({ 0.1f, 0.2f, 0.3f }) },
+        { "sparse polls: each stands until the next", series ({ 0.9f, 0.1f, 0.1f }), { 0, 5000, 10000 },
+          series ({ 0.9f, 0.9f, 0.1f }) },
+        { "across the counter's wrap", series ({ 0.9f, 0.1f, 0.1f }), { wrapped, 0, 100 }, series ({ 0.9f, 0.9f, 0.9f }) },
+        { "no times, no hold", series ({ 0.9f, 0.1f }), {}, series ({ 0.9f, 0.1f }) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (holdPeaks (c.levels, c.timesMs, TrackMatch::liveMeterHoldMs), c.held) << c.what;
 }
 
 TEST (TrackMatchVerdict, ConfidentOnlyWithAClearLead)

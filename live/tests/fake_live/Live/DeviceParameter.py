@@ -115,6 +115,7 @@ class DeviceParameter(LiveObject):
         self._gestures = 0
         self._owner = None
         self._refusal = None  # a test's: the text Live refuses every new value with
+        self._watchers = []  # the fake's: called after each change of value, undo included
 
     name = readonly("name")
     original_name = readonly("original_name")
@@ -159,11 +160,14 @@ class DeviceParameter(LiveObject):
         old = self._value
         if old == new:
             return
-        self._value = new
+        self._store(new)
         _runtime.parameter_moved(self, new)
-        _runtime.changed("%s value" % self._name,
-                         lambda: object.__setattr__(self, "_value", old),
-                         lambda: object.__setattr__(self, "_value", new))
+        _runtime.changed("%s value" % self._name, lambda: self._store(old), lambda: self._store(new))
+
+    def _store(self, value):
+        self._value = value
+        for watcher in list(self._watchers):
+            watcher()
 
     def str_for_value(self, value):
         # Computed from the value as asked, which the stored value may differ
