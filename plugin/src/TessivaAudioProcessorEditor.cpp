@@ -22,13 +22,18 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
       snapshots (p, events.spectrum, getSnapshotsFolder()),
+      captureContext { p, snapshots, analyserSettings, EventClock::system(), bridgeSender (liveBridge), *this },
       trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
-                      &claudeCode, emitClaudeCodeEvent(), &snapshots },
+                      &claudeCode, emitClaudeCodeEvent(), &snapshots,
+                      [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done)
+                      { handleSnapshotCapture (args, std::move (done), capture, captureContext); } },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
+    snapshots.captureStatus = [this]
+    { return captureStatusOf (capture, processorRef, EventClock::system().millisecondCounter()); };
     addAndMakeVisible (browser);
     browser.startTimer (fallbackRevealMs);
     browser.goToURL (WebBrowserComponent::getResourceProviderRoot());
@@ -124,7 +129,10 @@ void TessivaAudioProcessorEditor::keyCaptureTick()
 {
     ::keyCaptureTick (keyCapture, EventClock::system().millisecondCounter());
 }
-void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::captureTick (const MeterValues& meters)
+{
+    ::captureTick (capture, captureContext, meters);
+}
 
 juce::var TessivaAudioProcessorEditor::getSnapshotsVar()
 {

@@ -10,6 +10,7 @@
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
 #include "ReferenceSnapshots.h"
+#include "SnapshotCapture.h"
 #include "TessivaAudioProcessor.h"
 #include "WebBrowserComponent.h"
 
@@ -62,6 +63,8 @@ public:
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
     ReferenceSnapshots snapshots; // the store's folder, the cached snapshot list
+    CaptureState capture;         // the snapshot capture, stepped by the spectrum tick
+    CaptureContext captureContext;
     TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
     std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
@@ -74,8 +77,7 @@ public:
     void addTrace (const juce::String& line);
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; the A/B experiment and snapshot capture do nothing in
-    // this version.
+    // snapshot capture; the A/B experiment does nothing in this version.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;

@@ -81,6 +81,8 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
         bind ("tessivaSnapshotRename", [snapshots] (Args args, NativeFunctionCompletion done)
               { handleSnapshotRename (args, std::move (done), *snapshots); });
     }
+    if (c->snapshotCapture)
+        bind ("tessivaSnapshotCapture", c->snapshotCapture);
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)

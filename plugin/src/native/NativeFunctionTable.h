@@ -41,6 +41,8 @@ struct NativeCoreContext
     std::function<void (const juce::var&)> claudeCodeEvents {};
     // The editor's stored snapshots; without them the snapshot functions stay unavailable.
     ReferenceSnapshots* snapshots = nullptr;
+    // The editor's snapshot capture; without it tessivaSnapshotCapture stays unavailable.
+    NativeFunction snapshotCapture {};
 };
 
 struct NativeFunctionEntry
