@@ -23,12 +23,14 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
       snapshots (p, events.spectrum, getSnapshotsFolder()),
       captureContext { p, snapshots, analyserSettings, EventClock::system(), bridgeSender (liveBridge), *this },
+      experiments ({ p, EventClock::system(), bridgeSender (liveBridge), *this, [this] (const juce::String& line) { addTrace (line); } }),
       trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
                       &claudeCode, emitClaudeCodeEvent(), &snapshots,
                       [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done)
-                      { handleSnapshotCapture (args, std::move (done), capture, captureContext); } },
+                      { handleSnapshotCapture (args, std::move (done), capture, captureContext); },
+                      &experiments },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
@@ -124,7 +126,10 @@ void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
     trackMatch.tick (meters);
 }
 
-void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::experimentTick (const MeterValues& meters)
+{
+    experiments.experimentTick (meters);
+}
 void TessivaAudioProcessorEditor::keyCaptureTick()
 {
     ::keyCaptureTick (keyCapture, EventClock::system().millisecondCounter());

@@ -6,6 +6,7 @@
 
 #include "ClaudeCode.h"
 #include "EditorSettings.h"
+#include "Experiment.h"
 #include "events/EditorEvents.h"
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
@@ -65,6 +66,7 @@ public:
     ReferenceSnapshots snapshots; // the store's folder, the cached snapshot list
     CaptureState capture;         // the snapshot capture, stepped by the spectrum tick
     CaptureContext captureContext;
+    Experiments experiments;      // the A/B experiments, stepped by the tick
     TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
     std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
@@ -77,7 +79,7 @@ public:
     void addTrace (const juce::String& line);
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; the A/B experiment does nothing in this version.
+    // snapshot capture.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;
@@ -86,6 +88,7 @@ public:
     // spectrum event, the snapshot functions and the debug dump.
     juce::var getSnapshotsVar() override;
     void refreshSnapshotList();
+    juce::var getExperimentStatus() const { return experiments.getExperimentStatus(); }
 
 private:
     WebBrowserComponent::Options makeOptions();

@@ -4,6 +4,7 @@
 // replies the test gives.
 #include "SnapshotCapture.h"
 #include "events_bench.h"
+#include "live_recorder.h"
 #include "fake_play_head.h"
 #include "message_pump.h"
 
@@ -13,33 +14,16 @@
 
 namespace
 {
-juce::var json (const char* text)
-{
-    juce::var value;
-    EXPECT_TRUE (juce::JSON::parse (text, value).wasOk()) << text;
-    return value;
-}
-
-struct SentCommand
-{
-    juce::String type;
-    juce::var params;
-    LiveBridge::Callback callback;
-    int timeoutMs = 0;
-};
-
 struct Capture : ::testing::Test, EventsBench
 {
     juce::File folder = juce::File::createTempFile ("-snapshots");
     ReferenceSnapshots snapshots { *processor, events.spectrum, folder };
     FakePlayHead head;
-    std::vector<SentCommand> sent;
+    LiveRecorder live;
+    std::vector<SentCommand>& sent = live.sent;
     std::unique_ptr<juce::Component> owner = std::make_unique<juce::Component>();
     CaptureState state;
-    CaptureContext context { *processor, snapshots, analyser, clock,
-                             [this] (const juce::String& type, const juce::var& params, LiveBridge::Callback callback, int timeoutMs)
-                             { sent.push_back ({ type, params, std::move (callback), timeoutMs }); },
-                             *owner };
+    CaptureContext context { *processor, snapshots, analyser, clock, live.sender(), *owner };
     double phase = 0.0;
 
     Capture()
@@ -97,13 +81,7 @@ struct Capture : ::testing::Test, EventsBench
         head.info.setIsPlaying (playing);
     }
 
-    juce::StringArray commands() const
-    {
-        juce::StringArray texts;
-        for (const auto& c : sent)
-            texts.add (c.type + (c.params.isVoid() ? juce::String() : " " + juce::JSON::toString (c.params, true)));
-        return texts;
-    }
+    juce::StringArray commands() const { return juce::StringArray::fromLines (live.commands()); }
 
     Snapshot stored (const juce::String& name)
     {

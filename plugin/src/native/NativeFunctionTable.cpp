@@ -92,7 +92,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
     bind ("morvProject", ProjectNativeFunction (c->processor.parameters, c->owner));
     if (c->claudeCode != nullptr)
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
-    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch, c->experiments));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)
