@@ -40,6 +40,12 @@ juce::String timedSource (int durationMs)
     return juce::String ((juce::int64) std::round ((double) durationMs / 1000.0)) + " s of what was playing";
 }
 
+// 10^(dB / 10), through exp: a capture step takes three of them per bin.
+double powerOf (float db)
+{
+    return std::exp ((double) db * 0.23025850929940458);
+}
+
 double dbOfMean (double sum, int count)
 {
     return 10.0 * std::log10 (sum / count + guard);
@@ -75,7 +81,7 @@ void accumulate (CaptureState& state, CaptureContext& context, const MeterValues
     const auto n = std::min (analyseInto (state.analyser.get(), engine, kAnalyseOutput, kAnalyseMid, 1, state.bins),
                              state.bins.size());
     for (size_t i = 0; i < n && i < state.spectrumPower.size(); ++i)
-        state.spectrumPower[i] += std::pow (10.0, state.bins[i] / 10.0);
+        state.spectrumPower[i] += powerOf (state.bins[i]);
 
     auto& analysers = context.snapshots.spectrum.analysers;
     using Space = EditorAnalysers::SpaceIndex;
@@ -90,13 +96,13 @@ void accumulate (CaptureState& state, CaptureContext& context, const MeterValues
         }
         for (size_t i = 0; i < n && i < state.spaceLPower.size(); ++i)
         {
-            state.spaceLPower[i] += std::pow (10.0, left[i] / 10.0);
-            state.spaceRPower[i] += std::pow (10.0, right[i] / 10.0);
+            state.spaceLPower[i] += powerOf (left[i]);
+            state.spaceRPower[i] += powerOf (right[i]);
         }
     }
 
     const auto& m = *reinterpret_cast<const MorvMeters*> (meters.data());
-    state.loudnessPower += m.lufsS > -90.0f ? std::pow (10.0, m.lufsS / 10.0) : 0.0;
+    state.loudnessPower += m.lufsS > -90.0f ? powerOf (m.lufsS) : 0.0;
     state.correlationSum += m.corr;
     state.ticks += 1;
 }
