@@ -97,8 +97,9 @@ void Experiments::start (const NativeOptions& options, NativeFunctionCompletion 
     }
     const auto* kind = options.find ("kind");
     experiment.kind = kind != nullptr ? kind->toString() : juce::String();
-    const auto hz = options.getDouble ("hz", 0.0, maxHz);
-    experiment.hz = hz && std::isfinite (*hz) ? (float) *hz : 0.0f;
+    // Clamped as a double before it becomes a float or a rounded integer; not finite counts as absent.
+    const auto* hz = options.find ("hz");
+    experiment.hz = hz != nullptr ? (float) juce::jlimit (-maxHz, maxHz, numberOr (*hz, 0.0)) : 0.0f;
     experiment.phase = ExperimentPhase::baseline;
     experiment.phaseStartMs = context.clock.millisecondCounter();
     experiment.completion = PendingCompletion<juce::Component> (&context.owner, std::move (completion));

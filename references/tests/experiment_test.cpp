@@ -329,3 +329,15 @@ TEST_F (ExperimentTest, LiveTooSlowEndsTheRunAndLateRepliesChangeNothing)
     EXPECT_EQ (bench.phaseNow(), "idle");
     EXPECT_EQ (commands (before + 1).contains ("\"parameter\": 37, \"value\": 4.0"), true); // Bell is item 4 here
 }
+
+TEST_F (ExperimentTest, TheFrequencyIsClampedAndNotFiniteCountsAsAbsent)
+{
+    const std::pair<double, double> cases[] = { { 80.4, 80.4 }, { HUGE_VAL, 0.0 }, { std::nan (""), 0.0 }, { 1e300, 1e6 }, { -1e300, -1e6 } };
+    for (const auto& [given, stored] : cases)
+    {
+        const auto call = bench.act ("experiment", { { "kind", "cut" }, { "hz", given } });
+        EXPECT_FLOAT_EQ ((float) (double) bench.act ("experimentStatus").first()["hz"], (float) stored) << given;
+        bench.act ("experimentResolve");
+        EXPECT_EQ (call.count(), 1u);
+    }
+}
