@@ -1,5 +1,6 @@
 #include "LiveNativeFunction.h"
 
+#include "Experiment.h"
 #include "LiveTestStep.h"
 #include "native/NativeOptions.h"
 #include "native/PendingCompletion.h"
@@ -30,8 +31,8 @@ juce::var liveResultToVar (const LiveBridge::Result& result)
     return juce::var (answer);
 }
 
-LiveNativeFunction::LiveNativeFunction (std::shared_ptr<LiveBridge> b, juce::Component& o, TrackMatch& t)
-    : bridge (std::move (b)), owner (&o), trackMatch (&t)
+LiveNativeFunction::LiveNativeFunction (std::shared_ptr<LiveBridge> b, juce::Component& o, TrackMatch& t, Experiments* e)
+    : bridge (std::move (b)), owner (&o), trackMatch (&t), experiments (e)
 {
     jassert (bridge != nullptr);
 }
@@ -55,6 +56,8 @@ void LiveNativeFunction::operator() (const juce::Array<juce::var>& args, NativeF
         return command (options.find ("type"), options.find ("params"), std::move (complete));
     if (action == "findTrack")
         return trackMatch->find (std::move (complete));
+    if ((action == "experiment" || action == "experimentResolve" || action == "experimentStatus") && experiments != nullptr)
+        return experiments->handleAction (action, options, std::move (complete));
     if (action == "experiment" || action == "experimentResolve" || action == "experimentStatus")
         return complete (answerWithError ("A/B experiments are not available in this version of Tessiva yet."));
 

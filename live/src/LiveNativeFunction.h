@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class Experiments;
+
 /** The page form of a bridge result: {ok, rttMs, error, result}, in this order. */
 juce::var liveResultToVar (const LiveBridge::Result& result);
 
@@ -28,7 +30,8 @@ public:
 
     /** owner bounds the answers that come later; it and trackMatch (the
         owner's search) must outlive this object, not the requests it sends. */
-    LiveNativeFunction (std::shared_ptr<LiveBridge> bridge, juce::Component& owner, TrackMatch& trackMatch);
+    LiveNativeFunction (std::shared_ptr<LiveBridge> bridge, juce::Component& owner, TrackMatch& trackMatch,
+                        Experiments* experiments = nullptr);
 
     void operator() (const juce::Array<juce::var>& args, NativeFunctionCompletion complete) const;
 
@@ -41,4 +44,5 @@ private:
     std::shared_ptr<LiveBridge> bridge;
     juce::Component* owner;
     TrackMatch* trackMatch;
+    Experiments* experiments; // the owner's A/B experiments; without them the three actions are unavailable
 };

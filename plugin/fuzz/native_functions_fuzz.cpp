@@ -6,7 +6,9 @@
 #include "../tests/closed_port.h"
 #include "../tests/message_pump.h"
 #include "../tests/events_bench.h"
+#include "Experiment.h"
 #include "LiveBridge.h"
+#include "SnapshotCapture.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,7 +24,8 @@ const char* const knownKeys[] = {
     "windowMs", "trigger", "windowBeats", "windowBars", "anchorBeat", "block", "channel", "refreshMs",
     "avg", "maxMode", "slope", "smoothing", "showRef", "showPeers", "crowd", "overlaySnapshots",
     "peerFilter", "space", "reset", "resetPeak", "name", "seconds", "action", "line",
-    "dir", "port", "type", "params", "snapshot", "peer", "newName",
+    "dir", "port", "type", "params", "snapshot", "peer", "newName", "fromBar", "toBar", "loop", "kind", "hz",
+    "keep",
 };
 
 // tessivaLive's actions, so that the Live paths are taken from the start.
@@ -44,12 +47,18 @@ struct Bench : EventsBench
     {
         processor->liveBridge->setPort (closedPort.port());
         context.snapshots = &snapshots;
+        context.snapshotCapture = [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done)
+        { handleSnapshotCapture (args, std::move (done), capture, captureContext); };
+        context.experiments = &experiments;
         table = native::makeNativeFunctionTable (context);
     }
 
     TessivaAudioProcessor peer;
     ClosedPort closedPort;
     ReferenceSnapshots snapshots { *processor, events.spectrum, home.folder().getChildFile ("snapshots") };
+    CaptureState capture;
+    CaptureContext captureContext { *processor, snapshots, analyser, clock, bridgeSender (processor->liveBridge), editor };
+    Experiments experiments { { *processor, clock, bridgeSender (processor->liveBridge), editor, {} } };
 };
 
 Bench* bench = nullptr;

@@ -1,5 +1,6 @@
 #include "TessivaAudioProcessor.h"
 
+#include "HostTransportPlayHead.h"
 #include "PeerRegistry.h"
 #include "SharedLiveBridge.h"
 #include "TessivaAudioProcessorEditor.h"
@@ -178,5 +179,10 @@ juce::AudioProcessorEditor* TessivaAudioProcessor::createEditor()
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new TessivaAudioProcessor();
+    auto* processor = new TessivaAudioProcessor();
+    // The standalone's player gives no transport; its own play head is used only when the processor has none.
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        if ((processor->standalonePlayHead = HostTransportPlayHead::fromEnvironment()) != nullptr)
+            processor->setPlayHead (processor->standalonePlayHead.get());
+    return processor;
 }

@@ -68,6 +68,8 @@ public:
     std::atomic<bool> hostPlaying { false };
     std::atomic<double> hostBpm { 0.0 }, hostPpq { 0.0 }, hostBarStartPpq { 0.0 };
     std::atomic<int> timeSigNumerator { 4 }, timeSigDenominator { 4 };
+    // The standalone's host transport when a feed is named (HostTransportPlayHead.h).
+    std::unique_ptr<juce::AudioPlayHead> standalonePlayHead;
     BeatTracker beats;
     int registryGenerationSeen = 0;
     juce::AudioBuffer<float> refBuffer;

@@ -24,14 +24,21 @@ TessivaAudioProcessorEditor::TessivaAudioProcessorEditor (TessivaAudioProcessor&
       liveBridge (getSharedLiveBridge()),
       events (p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture, *this, EventClock::system()),
       snapshots (p, events.spectrum, getSnapshotsFolder()),
+      captureContext { p, snapshots, analyserSettings, EventClock::system(), bridgeSender (liveBridge), *this },
+      experiments ({ p, EventClock::system(), bridgeSender (liveBridge), *this, [this] (const juce::String& line) { addTrace (line); } }),
       trackMatch (liveBridge, EventClock::system()),
       nativeContext { p, scopeSettings, analyserSettings, analyserRequests, peers, keyCapture,
                       [this] (const juce::String& line) { addTrace (line); }, *this, trackMatch,
                       &claudeCode, emitClaudeCodeEvent(), &snapshots,
-                      [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done) { handleDebug (args, std::move (done)); } },
+                      [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done) { handleDebug (args, std::move (done)); },
+                      [this] (const juce::Array<juce::var>& args, NativeFunctionCompletion done)
+                      { handleSnapshotCapture (args, std::move (done), capture, captureContext); },
+                      &experiments },
       browser (makeOptions()),
       attachments (relays, p.parameters)
 {
+    snapshots.captureStatus = [this]
+    { return captureStatusOf (capture, processorRef, EventClock::system().millisecondCounter()); };
     addAndMakeVisible (browser);
     browser.startTimer (fallbackRevealMs);
     browser.goToURL (WebBrowserComponent::getResourceProviderRoot());
@@ -112,25 +119,6 @@ void TessivaAudioProcessorEditor::handleDebug (const juce::Array<juce::var>& arg
                            [this] (const juce::var& page) { return writeDebugDump (page); }, debugDump::debugFolder() });
 }
 
-juce::var TessivaAudioProcessorEditor::getExperimentStatus()
-{
-    auto* status = new juce::DynamicObject();
-    juce::var result (status);
-    const juce::Array<juce::var> noBands { 0.0, 0.0, 0.0 };
-    status->setProperty ("phase", "idle");
-    status->setProperty ("ok", false);
-    status->setProperty ("kind", juce::String());
-    status->setProperty ("hz", 0.0);
-    status->setProperty ("before", 0.0);
-    status->setProperty ("after", 0.0);
-    status->setProperty ("delta", 0.0);
-    status->setProperty ("beforeBands", noBands);
-    status->setProperty ("afterBands", noBands);
-    status->setProperty ("detail", juce::String());
-    status->setProperty ("error", juce::String());
-    return result;
-}
-
 void TessivaAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (pageBackground));
@@ -166,12 +154,18 @@ void TessivaAudioProcessorEditor::trackMatchTick (const MeterValues& meters)
     trackMatch.tick (meters);
 }
 
-void TessivaAudioProcessorEditor::experimentTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::experimentTick (const MeterValues& meters)
+{
+    experiments.experimentTick (meters);
+}
 void TessivaAudioProcessorEditor::keyCaptureTick()
 {
     ::keyCaptureTick (keyCapture, EventClock::system().millisecondCounter());
 }
-void TessivaAudioProcessorEditor::captureTick (const MeterValues&) {}
+void TessivaAudioProcessorEditor::captureTick (const MeterValues& meters)
+{
+    ::captureTick (capture, captureContext, meters);
+}
 
 juce::var TessivaAudioProcessorEditor::getSnapshotsVar()
 {

@@ -6,11 +6,13 @@
 
 #include "ClaudeCode.h"
 #include "EditorSettings.h"
+#include "Experiment.h"
 #include "events/EditorEvents.h"
 #include "native/NativeFunctionTable.h"
 #include "ParameterRelays.h"
 #include "ReferenceSnapshots.h"
 #include "debug/TraceLines.h"
+#include "SnapshotCapture.h"
 #include "TessivaAudioProcessor.h"
 #include "WebBrowserComponent.h"
 
@@ -63,6 +65,9 @@ public:
     // The timer's work: meters and spectrum events, analysers, caches and timings.
     EditorEvents events;
     ReferenceSnapshots snapshots; // the store's folder, the cached snapshot list
+    CaptureState capture;         // the snapshot capture, stepped by the spectrum tick
+    CaptureContext captureContext;
+    Experiments experiments;      // the A/B experiments, stepped by the tick
     TrackMatch trackMatch; // find my track: the findTrack action starts it, the tick steps it
     std::unique_ptr<ClaudeCode> claudeCode; // made on the first morvClaudeCode call that is not "status"
     NativeCoreContext nativeContext; // what the native functions work on
@@ -81,12 +86,9 @@ public:
     juce::var writeDebugDump (const juce::var& page);
     // tessivaDebug: trace, dump and open.
     void handleDebug (const juce::Array<juce::var>& args, NativeFunctionCompletion complete);
-    // The A/B experiment's status object; a fresh record's until experiments are built.
-    juce::var getExperimentStatus();
 
     // The tick's steps of find-my-track, the A/B experiment, key capture and
-    // snapshot capture; the A/B experiment and snapshot capture do nothing in
-    // this version.
+    // snapshot capture.
     void trackMatchTick (const MeterValues& meters) override;
     void experimentTick (const MeterValues& meters) override;
     void keyCaptureTick() override;
@@ -95,6 +97,7 @@ public:
     // spectrum event, the snapshot functions and the debug dump.
     juce::var getSnapshotsVar() override;
     void refreshSnapshotList();
+    juce::var getExperimentStatus() const { return experiments.getExperimentStatus(); }
 
 private:
     WebBrowserComponent::Options makeOptions();

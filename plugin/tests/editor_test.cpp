@@ -149,7 +149,7 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
                                       "tessivaSetName", "tessivaResetStats", "tessivaKeyCapture", "tessivaLive",
                                       "morvClaudeCode", "morvChat", "morvProject", "tessivaSettings", "tessivaSetReference",
                                       "tessivaSnapshots", "tessivaSimSnapshots", "tessivaSnapshotDelete",
-                                      "tessivaSnapshotRename", "tessivaDebug", "tessivaPlexarium" }.contains (names[i]))
+                                      "tessivaSnapshotRename", "tessivaDebug", "tessivaPlexarium", "tessivaSnapshotCapture" }.contains (names[i]))
             {
                 EXPECT_FALSE ((bool) answer["ok"]) << names[i];
                 EXPECT_EQ (answer["error"].toString(), juce::String (names[i]) + " is not available in this version of Tessiva yet.");
@@ -162,6 +162,26 @@ TEST_F (EditorTest, RegistersTheTwentyNativeFunctionsInOrder)
                 EXPECT_EQ (juce::JSON::toString (answer, true), "{\"ok\": false, \"error\": \"Unknown action: \"}");
         }
     });
+}
+
+TEST_F (EditorTest, ClosingTheEditorMidCaptureSavesNothing)
+{
+    ASSERT_TRUE (revealed());
+    juce::File folder;
+    onMessageThread ([&] {
+        folder = editor->snapshots.folder;
+        auto* options = new juce::DynamicObject();
+        options->setProperty ("seconds", 2);
+        options->setProperty ("name", "Unfinished");
+        handleSnapshotCapture ({ juce::var (options) }, [] (const juce::var&) {}, editor->capture, editor->captureContext);
+    });
+    ASSERT_TRUE (waitUntil ([&] { return editor->capture.capturing; }, 10000));
+    onMessageThread ([this] {
+        window.reset();
+        editor.reset();
+    });
+    EXPECT_FALSE (folder.getChildFile ("Unfinished.json").exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
 TEST_F (EditorTest, ClosingTheEditorMidRunEndsClaudeCodeAndWhatItStarted)

@@ -117,12 +117,12 @@ fail() {
     exit 1
 }
 
-# The fake Live as a child ($live_host) playing the set file; its ports in
-# $live_port (the script's) and $control_port.
+# The fake Live as a child ($live_host) playing the set file, with any further
+# arguments for it; its ports in $live_port (the script's) and $control_port.
 start_fake_live() {
     local fake_live=$1 set_file=$2
     TESSIVA_LIVE_PORT=0 PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1 \
-        python3 "$fake_live/fake_live_host.py" --set "$set_file" >"$home/live.out" 2>"$home/live.err" &
+        python3 "$fake_live/fake_live_host.py" --set "$set_file" "${@:3}" >"$home/live.out" 2>"$home/live.err" &
     live_host=$!
     for _ in $(seq 1 300); do grep -qx ready "$home/live.out" && break; sleep 0.1; done
     if ! grep -qx ready "$home/live.out"; then

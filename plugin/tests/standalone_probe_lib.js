@@ -65,11 +65,25 @@ window.tessivaProbe = (tag, holdMs) => {
     return resultOf();
   }
 
+  // A native function called the way the page's bridge calls it, resolving
+  // with its answer; listenForAnswers runs once, when the backend exists.
+  const answers = new Map();
+  let calls = 0;
+  const listenForAnswers = () => window.__JUCE__.backend.addEventListener('__juce__complete',
+    ({ promiseId, result }) => answers.set(promiseId, result));
+  function callNative(name, ...params) {
+    calls += 1;
+    const resultId = `${tag}-${calls}`;
+    window.__JUCE__.backend.emitEvent('__juce__invoke', { name, params, resultId });
+    return until(`The answer of ${name}`, () => answers.has(resultId) && { value: answers.get(resultId) }, 60000)
+      .then((a) => a.value);
+  }
+
   // Runs the probe's scenario; a failure is its last report.
   const run = (scenario) => scenario().catch((error) => report('failed', { why: String(error?.message ?? error) }));
 
   return {
     sleep, painted, report, until, text, pill, dialog, stateLine, stepNamed, buttonIn, noteBeside, pillView,
-    trackRows, openDialog, closeDialog, press, run,
+    trackRows, openDialog, closeDialog, press, run, listenForAnswers, callNative,
   };
 };

@@ -11,6 +11,3 @@ struct CaptureStatus
     bool waiting = false;  // Live-driven and still waiting for Live's transport
     juce::String source;   // the capture's source text while capturing
 };
-
-// The capture as it stands; captures are not built yet, so never capturing.
-CaptureStatus currentCaptureStatus();

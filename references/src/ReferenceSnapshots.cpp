@@ -1,6 +1,5 @@
 #include "ReferenceSnapshots.h"
 
-#include "CaptureStatus.h"
 #include "SnapshotStore.h"
 #include "TessivaAudioProcessor.h"
 #include "events/SpectrumEvent.h"
@@ -47,7 +46,7 @@ juce::String ReferenceSnapshots::activeName() const
 juce::var ReferenceSnapshots::getSnapshotsVar()
 {
     refreshSnapshotList();
-    const auto capture = currentCaptureStatus();
+    const auto capture = captureStatus ? captureStatus() : CaptureStatus {};
     auto* status = new juce::DynamicObject();
     juce::var result (status);
     status->setProperty ("list", snapshotList);

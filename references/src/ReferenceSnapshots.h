@@ -4,9 +4,12 @@
 // the debug dump answer. Message thread.
 #pragma once
 
+#include "CaptureStatus.h"
 #include "Snapshot.h"
 
 #include <juce_core/juce_core.h>
+
+#include <functional>
 
 class SpectrumEvent;
 class TessivaAudioProcessor;
@@ -34,4 +37,6 @@ public:
     const juce::File folder;
     juce::var snapshotList;        // array of list entries, oldest first
     bool snapshotListStale = true; // the folder must be read before snapshotList is used
+    // The running capture as the status shows it; the editor sets it, none reads as not capturing.
+    std::function<CaptureStatus()> captureStatus;
 };

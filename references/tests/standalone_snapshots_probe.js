@@ -5,19 +5,10 @@
 // event with its figures. A run after a restart (window.__tessivaSnapshotRun
 // is "restart") calls nothing and reports the first events that carry it.
 (() => {
-  const { report, until, run } = window.tessivaProbe('tessiva-snapshots', 0);
+  const { report, until, run, listenForAnswers, callNative } = window.tessivaProbe('tessiva-snapshots', 0);
   const restart = window.__tessivaSnapshotRun === 'restart';
   const backend = () => window.__JUCE__?.backend;
   const latest = { spectrum: null, meters: null };
-
-  let calls = 0;
-  const answers = new Map();
-  function callNative(name, ...params) {
-    calls += 1;
-    const resultId = `snapshot-probe-${calls}`;
-    backend().emitEvent('__juce__invoke', { name, params, resultId });
-    return until(`The answer of ${name}`, () => answers.has(resultId) && { value: answers.get(resultId) }).then((a) => a.value);
-  }
 
   const floats = (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -43,7 +34,7 @@
 
   run(async () => {
     await until('The page backend', () => backend());
-    backend().addEventListener('__juce__complete', ({ promiseId, result }) => answers.set(promiseId, result));
+    listenForAnswers();
     backend().addEventListener('tessivaSpectrum', (event) => { latest.spectrum = event; });
     backend().addEventListener('tessivaMeters', (event) => { latest.meters = event; });
 

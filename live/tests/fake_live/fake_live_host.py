@@ -332,6 +332,8 @@ def main(argv=None):
                         help="the folder holding the TessivaLive folder")
     parser.add_argument("--tick-ms", type=float, default=100.0)
     parser.add_argument("--control-port", type=int, default=0)
+    parser.add_argument("--transport-feed", action="store_true",
+                        help="run the song clock in real time and publish the transport")
     args = parser.parse_args(argv)
     host = FakeLiveHost(load_fixture(args.set), args.script and os.path.abspath(args.script),
                         tick_s=args.tick_ms / 1000.0, control_port=args.control_port)
@@ -339,6 +341,9 @@ def main(argv=None):
     def announce():
         host._ready.wait()
         if host._failure is None:
+            if args.transport_feed:
+                from transport_feed import TransportFeed
+                print("TESSIVA_FAKE_TRANSPORT_PORT=%d" % TransportFeed(host).port)
             print("TESSIVA_LIVE_PORT=%d" % host.script_port)
             print("TESSIVA_FAKE_CONTROL_PORT=%d" % host.control.port)
             print("ready")

@@ -20,14 +20,6 @@ juce::String base64Of (const std::vector<float>& values, size_t count)
     return floatsToBase64 (values.data(), std::min (count, values.size()));
 }
 
-// Analyses one ring into the destination's display values; answers the bins.
-size_t analyseInto (SpectrumAnalyser* analyser, const DspEngine* engine, int source, int channel, uint32_t averaging,
-                    std::vector<float>& display)
-{
-    const auto bins = (size_t) analyser_analyse (analyser, engine, source, channel, averaging);
-    analyser_copy (analyser, display.data(), nullptr, std::min (bins, display.size()));
-    return bins;
-}
 } // namespace
 
 juce::var chromaToVar (const std::array<float, 12>& chroma)

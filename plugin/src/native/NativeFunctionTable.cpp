@@ -82,6 +82,8 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
         bind ("tessivaSnapshotRename", [snapshots] (Args args, NativeFunctionCompletion done)
               { handleSnapshotRename (args, std::move (done), *snapshots); });
     }
+    if (c->snapshotCapture)
+        bind ("tessivaSnapshotCapture", c->snapshotCapture);
     bind ("tessivaSetName", [c] (Args args, NativeFunctionCompletion done)
           { handleSetName (args, std::move (done), c->processor, c->peers, c->addTrace); });
     bind ("tessivaSettings", [] (Args args, NativeFunctionCompletion done)
@@ -94,7 +96,7 @@ std::vector<NativeFunctionEntry> makeNativeFunctionTable (NativeCoreContext& con
         bind ("morvClaudeCode", ClaudeCodeNativeFunction (*c->claudeCode, c->claudeCodeEvents));
     if (c->debug)
         bind ("tessivaDebug", c->debug);
-    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch));
+    bind ("tessivaLive", LiveNativeFunction (c->processor.liveBridge, c->owner, c->trackMatch, c->experiments));
     bind ("tessivaResetStats", [c] (Args args, NativeFunctionCompletion done)
           { handleResetStats (args, std::move (done), c->processor.engine, c->analyserRequests); });
     bind ("tessivaKeyCapture", [c] (Args args, NativeFunctionCompletion done)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class ClaudeCode;
+class Experiments;
 class ReferenceSnapshots;
 class TessivaAudioProcessor;
 
@@ -43,6 +44,10 @@ struct NativeCoreContext
     ReferenceSnapshots* snapshots = nullptr;
     // The editor's tessivaDebug; without it the function stays unavailable.
     NativeFunction debug {};
+    // The editor's snapshot capture; without it tessivaSnapshotCapture stays unavailable.
+    NativeFunction snapshotCapture {};
+    // The editor's A/B experiments, reached through tessivaLive.
+    Experiments* experiments = nullptr;
 };
 
 struct NativeFunctionEntry

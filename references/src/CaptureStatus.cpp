@@ -1,6 +1,0 @@
-#include "CaptureStatus.h"
-
-CaptureStatus currentCaptureStatus()
-{
-    return {};
-}
