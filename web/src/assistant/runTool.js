@@ -1,6 +1,6 @@
 // Runs one tool the model asked for and shows it as a step of the chat. A
 // tool's failure goes back to the model as its result; it never ends a turn.
-import { cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
+import { RESULT_LIMIT, cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
 
 let calls = 0; // step ids count over the page's lifetime
 
@@ -23,7 +23,7 @@ export async function runTool(profile, tools, name, input, emit) {
     const result = jsonText(await tool.run(input ?? {}));
     emit({ ...step, status: 'done', ms: Date.now() - started, result: cut(result, 600), ...writesOf(profile) });
     profile.trace?.(`assistant tool ${name} ${inputForTrace(input)}`);
-    return { content: cut(result, 12000), error: false };
+    return { content: cut(result, RESULT_LIMIT), error: false };
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);
     emit({ ...step, status: 'failed', ms: Date.now() - started, result: cut(message, 600), ...writesOf(profile) });
