@@ -50,10 +50,10 @@ function trackOf(track, sessionClips, arrangementClips, beatsPerBar) {
   return record;
 }
 
-const fits = (picture) => JSON.stringify(picture).length <= PICTURE_LIMIT;
 
 // replies: the six reads; arrangement is null when the script cannot read it.
-export function compactPicture({ session, tracks, clips, arrangement, scenes, locators }, beatsPerBar) {
+export function compactPicture({ session, tracks, clips, arrangement, scenes, locators }, beatsPerBar, limit = PICTURE_LIMIT) {
+  const fits = (picture) => JSON.stringify(picture).length <= limit;
   const clipsOf = new Map(list(clips?.tracks).map((t) => [t.index, list(t.clips)]));
   const arrangedOf = arrangement ? new Map(list(arrangement.tracks).map((t) => [t.index, list(t.clips)])) : null;
   const shown = list(tracks?.tracks).filter(isObject).map((track) => trackOf(
