@@ -161,6 +161,11 @@ export function ChatView(props) {
   useLayoutEffect(() => {
     const box = boxRef.current;
     if (!box) return;
+    // In a hidden tab nothing has a height: keep the box's own until shown.
+    if (box.offsetParent === null) {
+      box.style.height = '';
+      return;
+    }
     box.style.height = 'auto';
     box.style.height = `${Math.min(box.scrollHeight, BOX_MAX_PX)}px`;
     box.style.overflowY = box.scrollHeight > BOX_MAX_PX ? 'auto' : 'hidden';

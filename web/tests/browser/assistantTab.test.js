@@ -97,3 +97,13 @@ it('shows the sample conversation in the browser preview with demo=chat', async 
   await page.getByText('Nothing yet. Hear a card first, then write it.').waitFor({ state: 'detached' });
   await page.screenshot({ path: artefact('assistant-tab-demo.png'), fullPage: true });
 });
+
+it('keeps the message box its height when the tab was hidden as the page started', async () => {
+  const { page } = session;
+  await page.goto(`${session.server.url}?tab=harmony`);
+  await page.getByRole('tab', { name: 'Assistant' }).click();
+  const box = page.getByRole('textbox', { name: 'Message' });
+  await box.waitFor();
+  const { height, line } = await box.evaluate((element) => ({ height: element.clientHeight, line: parseFloat(getComputedStyle(element).lineHeight) }));
+  expect(height).toBeGreaterThanOrEqual(2 * line);
+});
