@@ -1,9 +1,14 @@
 // One clip a tool wrote: what went where, a roll of it, and hear, undo or
 // write it elsewhere.
 import { useState } from 'react';
+import { kitLanes } from '../../generate/GenerateOutput.jsx';
+import { gmDrumNotes } from '../../music/generators/drumKit.js';
 import { ClipPreview } from '../../widgets/ClipPreview.jsx';
 import { rewriteCard, undoCard } from '../tools/index.js';
 import { removedText, writeCardModel } from './writeCardModel.js';
+
+// The pad column names General MIDI's drum notes; others show as notes.
+const DRUM_LANES = kitLanes(gmDrumNotes);
 
 const messageOf = (error) => (error instanceof Error ? error.message : String(error));
 
@@ -52,7 +57,8 @@ export function WriteCard({ write, removed, note, set, onHear, onChange, actions
         </ol>
       )}
       {card.notes.length > 0 && (
-        <ClipPreview notes={card.notes} length={write.length} beatsPerBar={card.barBeats} height={96} keys={!card.drums} padColumn={card.drums} />
+        <ClipPreview notes={card.notes} length={write.length} beatsPerBar={card.barBeats} height={96} keys={!card.drums} padColumn={card.drums}
+          lanes={card.drums ? DRUM_LANES : undefined} />
       )}
       <div className="write-card__foot">
         {errorNote && <p className="write-card__error" role="alert">{errorNote}</p>}

@@ -97,6 +97,7 @@ describe('a write card', () => {
   it('shows a drum part with its pad column and no chord lane', () => {
     const { container } = render(<WriteCard write={{ id: 'w4', track: 0, slot: 3, name: 'Fill', length: 4, notes: NOTES, ok: true }} set={SET} onHear={vi.fn()} onChange={vi.fn()} />);
     expect(container.querySelector('.write-card__chords')).toBeNull();
+    expect(container.querySelector('.clip__pads')).toBeTruthy();
   });
 });
 
