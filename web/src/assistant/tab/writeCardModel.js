@@ -1,7 +1,8 @@
 // What a write card shows, worked out from the write and the set.
 import { chordSegments } from '../../music/generators/chordSource.js';
 import { recogniseChord } from '../../music/recognise.js';
-import { beatsPerBar, clipAt, trackOf } from '../../liveOps/setModel.js';
+import { clipAt, trackOf } from '../../liveOps/setModel.js';
+import { barsText, beatsPerBar } from '../../music/meter.js';
 
 const DRUM_WORDS = /kick|snare|drum|perc|hat|rack/i;
 const TAKEN_WORDS = /has a clip|already|occupied|taken|replace/i;
@@ -10,7 +11,6 @@ const MAX_CHORDS = 8;
 const MIN_SLOTS = 64;
 
 const withFlats = (name) => name.replace(/[ADG]#/g, (sharp) => FLATS[sharp]);
-const round2 = (x) => Math.round(x * 100) / 100;
 
 export function chordLane(notes, barBeats) {
   const lane = [];
@@ -35,10 +35,9 @@ function nextEmptySlot(track, slot) {
 export function writeCardModel(write, set) {
   const track = trackOf(set, write.track);
   const trackName = track?.name || `Track ${write.track + 1}`;
-  const barBeats = beatsPerBar(set);
+  const barBeats = beatsPerBar(set?.sigNum, set?.sigDen);
   const session = typeof write.slot === 'number';
   const place = session ? `${trackName} · slot ${write.slot + 1}` : `${trackName} · bar ${Math.floor(write.start / barBeats) + 1}`;
-  const bars = round2(write.length / barBeats);
   const drums = Boolean(track?.drumRack) || DRUM_WORDS.test(trackName);
   const taken = !write.ok && session && TAKEN_WORDS.test(write.error ?? '');
   const held = taken ? clipAt(track, write.slot)?.name ?? '' : '';
@@ -47,7 +46,7 @@ export function writeCardModel(write, set) {
   const title = taken ? `${trackName}'s slot ${write.slot + 1} already has a clip` : (write.name || 'Clip');
   const subtitle = taken
     ? `${held ? `It holds "${held}". ` : ''}${write.name || 'This clip'} is ready to write.`
-    : `${place} · ${bars} ${bars === 1 ? 'bar' : 'bars'} · ${notes.length} notes`;
+    : `${place} · ${barsText(write.length, barBeats)} · ${notes.length} notes`;
   return {
     trackName, place, barBeats, drums, taken, held, notes, status, title, subtitle, session,
     emptySlot: taken ? nextEmptySlot(track, write.slot) : null,

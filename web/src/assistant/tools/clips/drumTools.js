@@ -16,6 +16,8 @@ const PADS = "It uses the track's own Drum Rack pad map (kick, snare, toms, hats
 
 const oneOf = (x, allowed, fallback) => (allowed.includes(x) ? x : fallback);
 const barsWithin = (x, fallback) => clamp(Math.round(numberOr(x, fallback)), 1, 32);
+// The fill generator plays half a beat to eight beats; the clip holds what it plays.
+const FILL_BEATS = [0.5, 8];
 
 export function fillNote(length, crash) {
   return crash
@@ -43,7 +45,7 @@ export const makeDrumFill = ({ cmd }) => defineTool({
   run: async (input) => {
     const place = placeOf(input);
     const kit = await kitOfTrack(cmd, place.track);
-    const fill = numberOr(input.length, 4);
+    const fill = clamp(numberOr(input.length, 4), ...FILL_BEATS);
     const crash = input.crash_out !== false;
     const notes = generateFill(kit, {
       length: fill, intensity: numberOr(input.intensity, 0.7), style: oneOf(input.style, FILL_STYLES, 'mixed'), crashOut: crash, seed: numberOr(input.seed, 7),

@@ -3,14 +3,13 @@
 import { isObject, list } from '../../../bridge/read.js';
 import { matchDrumPads } from '../../../music/generators/drumKit.js';
 import { varySection } from '../../../music/generators/varySection.js';
-import { barOfBeat } from '../../../music/bars.js';
 import { clamp } from '../../../music/noteHelpers.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { padNames } from '../shared/drumKits.js';
 import { flagOr, numberOr, textOr } from '../shared/inputs.js';
 import { notesForLive } from '../shared/schemas.js';
 import { scaleOfLive } from '../shared/songScale.js';
-import { beatsPerBarOfLive } from '../shared/signature.js';
+import { barOfBeat, beatsPerBarOfLive } from '../shared/signature.js';
 import { replaceSchema } from './clipSchemas.js';
 
 const MODES = ['continue', 'variation', 'build', 'breakdown'];

@@ -26,6 +26,13 @@ describe('clip writers in the song\'s signature', () => {
     expect(Math.max(...created(recorder).notes.map((x) => x.start))).toBeLessThan(beats);
   });
 
+  it.each([[20, 9, 8], [0.1, 2, 0.5]])('a fill asked for %s beats is a %i-beat clip, its crash at beat %s', async (asked, beats, crash) => {
+    const recorder = song(4, 4);
+    const result = await coreTools(recorder.send).run('drum_fill', { where: WHERE, length: asked });
+    expect([result.length, created(recorder).length]).toEqual([beats, beats]);
+    expect(created(recorder).notes.at(-1)).toMatchObject({ pitch: 49, start: crash });
+  });
+
   it('a break of 2 bars in 3/4 is 7 beats, the re-entry crash included', async () => {
     const recorder = song(3, 4);
     await coreTools(recorder.send).run('drum_break', { where: WHERE, bars: 2 });

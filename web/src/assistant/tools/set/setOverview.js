@@ -2,10 +2,10 @@
 // what the model is shown of a result: over it, session clip lists fold into
 // counts, then tracks into their names, and the picture says so.
 import { isObject, list } from '../../../bridge/read.js';
-import { barOfBeat } from '../../../music/bars.js';
 import { pitchNames } from '../../../music/notes.js';
 import { RESULT_LIMIT } from '../../toolText.js';
 import { numberOr, textOr } from '../shared/inputs.js';
+import { barOfBeat } from '../shared/signature.js';
 
 // Room left for what the framework adds to a result (track_moved and the like).
 export const PICTURE_LIMIT = RESULT_LIMIT - 600;
