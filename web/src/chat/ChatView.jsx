@@ -48,7 +48,7 @@ function Chips({ texts, disabled, onPick, className }) {
 export function ChatView(props) {
   const {
     name, chatFile, settings, context, runTurn, onWrote, onSetup, demo, intro, suggestions = [], followUps = [],
-    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = projectChatFiles,
+    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = projectChatFiles, onRestore,
   } = props;
   const [messages, setMessages] = useState(() => (demo ? demo : []));
   const [history, setHistoryState] = useState(() => freshHistory(settings?.provider));
@@ -76,7 +76,8 @@ export function ChatView(props) {
     setHistory(saved.history);
     setCards(saved.cards);
     setCardNotes(saved.cardNotes);
-  }, [setHistory]);
+    onRestore?.(saved);
+  }, [setHistory, onRestore]);
   useChatStorage({
     demo: Boolean(demo), name, chatFile, files: projectFiles, chat: { messages, history, cards, cardNotes }, busy, restore,
   });
@@ -160,6 +161,11 @@ export function ChatView(props) {
   useLayoutEffect(() => {
     const box = boxRef.current;
     if (!box) return;
+    // In a hidden tab nothing has a height: keep the box's own until shown.
+    if (box.offsetParent === null) {
+      box.style.height = '';
+      return;
+    }
     box.style.height = 'auto';
     box.style.height = `${Math.min(box.scrollHeight, BOX_MAX_PX)}px`;
     box.style.overflowY = box.scrollHeight > BOX_MAX_PX ? 'auto' : 'hidden';

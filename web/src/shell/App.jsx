@@ -1,6 +1,7 @@
 // The page's root: header, the four tab panels and the short-lived messages.
 // It owns the page-wide state and the timers that poll the native side.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from 'react';
+import { contextLine } from '../assistant/tab/contextLine.js';
 import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
@@ -8,11 +9,13 @@ import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { GeneratePanel } from '../generate/GeneratePanel.jsx';
 import { HarmonyTab } from '../harmony/HarmonyTab.jsx';
 import { HeardKey } from '../harmony/HeardKey.jsx';
-import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingScale } from '../harmony/workingKey.js';
+import { hasResult } from '../key/keyResult.js';
+import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingKeyLabel, workingScale } from '../harmony/workingKey.js';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
+import { setSummary } from '../liveOps/setSummary.js';
 import { canWriteTo, destinationText, targetReadout } from '../liveOps/target.js';
 import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { SettingsDialog } from '../settings/SettingsDialog.jsx';
@@ -26,6 +29,15 @@ import { urlParam } from './urlParams.js';
 import { MessageArea } from './Toast.jsx';
 import { useDebugReport } from './useDebugReport.js';
 import { useToast } from './useToast.js';
+
+// Assistant-only code loads when the tab first renders.
+const AssistantTab = lazy(() => import('../assistant/tab/AssistantTab.jsx'));
+
+// What the key detector heard, when a capture has a result.
+function detectedKey() {
+  const key = spectrumStore.get()?.key;
+  return key && hasResult(key) ? { index: key.index, source: 'heard on this track' } : null;
+}
 
 const publishMeters = (record) => metersStore.set(record);
 const publishSpectrum = (record) => spectrumStore.set(record);
@@ -96,6 +108,11 @@ export function App() {
   }, [chooseTab]);
   const destination = destinationText(live.set, live.target);
   const canWrite = canWriteTo(live.set, live.target);
+  const assistantContext = useCallback(
+    () => `${setSummary(live.set, live.target)}\n${contextLine(harmony, detectedKey())}`,
+    [live.set, live.target, harmony],
+  );
+  const hearFromCard = useCallback((track, notes, length) => ops.hear(notes, length, track), [ops]);
 
   return (
     <div className="app">
@@ -156,6 +173,21 @@ export function App() {
                 onStop={ops.stopHearing}
                 destination={destination}
               />
+            ),
+            assistant: (
+              <Suspense fallback={null}>
+                <AssistantTab
+                  settings={assistantSettings}
+                  context={assistantContext}
+                  onWrote={ops.refreshSet}
+                  onSetup={() => settings.openSettings('assistant')}
+                  demo={urlParam('demo') === 'chat' && !isInsidePlugin()}
+                  set={live.set}
+                  targetLabel={live.target ? destination : ''}
+                  workingKey={workingKeyLabel(harmony)}
+                  onHear={hearFromCard}
+                />
+              </Suspense>
             ),
           }}
         </TabPanels>

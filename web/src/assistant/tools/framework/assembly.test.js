@@ -1,3 +1,4 @@
+import { CORE_TOOL_NAMES } from './toolNames.js';
 import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { defineTool } from './assistantTool.js';
@@ -27,9 +28,12 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list: in_range, named and followed, until the tool issues add theirs", () => {
-    const [inRange, ...rest] = assistantTools();
-    expect(rest).toEqual([]);
+  it("gives the page's list: the registered core tools in the declared order, then in_range", () => {
+    const tools = assistantTools();
+    const inRange = tools.at(-1);
+    const core = tools.slice(0, -1).map((t) => t.name);
+    expect(core).toEqual(CORE_TOOL_NAMES.filter((name) => core.includes(name)));
+    expect(core).toHaveLength(18);
     expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
