@@ -1,0 +1,24 @@
+// transport: play from a bar or a beat, or stop.
+import { defineTool } from '../framework/assistantTool.js';
+import { barStart, beatsPerBar } from '../shared/bars.js';
+import { flag, number } from '../shared/schemaParts.js';
+
+export const makeTransport = ({ cmd }) => defineTool({
+  name: 'transport',
+  description: 'Plays or stops Live. play false stops; otherwise plays from bar (1 is the start) or beats, or from where it is. While playing, a position jumps there.',
+  input_schema: {
+    type: 'object',
+    properties: { play: flag('false stops'), beats: number('song beats'), bar: number('1-based bar') },
+  },
+  run: async (input) => {
+    if (input.play === false) return cmd('stop_playback', {});
+    let beats;
+    if (typeof input.bar === 'number') {
+      const song = await cmd('get_session_info', {});
+      beats = barStart(input.bar, beatsPerBar(song?.signature_numerator, song?.signature_denominator));
+    } else if (typeof input.beats === 'number') {
+      beats = input.beats;
+    }
+    return cmd('play_from', beats === undefined ? {} : { beats });
+  },
+});
