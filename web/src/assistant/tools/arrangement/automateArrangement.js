@@ -3,9 +3,8 @@
 import { isObject, list } from '../../../bridge/read.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { numberOr } from '../shared/inputs.js';
-import { waitForPass } from '../shared/waitForPass.js';
 import { flag, integer, number } from '../shared/schemaParts.js';
-import { endedNote, laneProperties, pointsOf } from './lanes.js';
+import { endedNote, laneProperties, pointsOf, recordPass } from './lanes.js';
 
 const ADVICE = '. Most often Live was played, stopped or the playhead moved during the pass, or the points hold one value over the range. Check the lane in Live, then run it again with the transport left alone.';
 
@@ -47,9 +46,7 @@ export const makeAutomateArrangement = ({ cmd, clock }) => defineTool({
       if (typeof input.end === 'number') params.end = input.end;
     }
     if (typeof input.preroll === 'number') params.preroll = input.preroll;
-    const started = await cmd('start_automation_pass', params);
-    const ended = await waitForPass(cmd, numberOr(started?.seconds, 0), clock);
-    const result = { ...started, ...ended };
+    const { result, ended } = await recordPass(cmd, clock, 'start_automation_pass', params);
     const empty = list(ended?.lanes).filter((lane) => numberOr(lane?.moves, 0) === 0);
     if (empty.length > 0) {
       result.warning = `Nothing was recorded on ${empty.map((lane) => lane.parameter).join(', ')}${endedNote(ended)}${ADVICE}`;

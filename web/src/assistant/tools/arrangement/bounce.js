@@ -3,9 +3,8 @@
 import { list } from '../../../bridge/read.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { numberOr } from '../shared/inputs.js';
-import { waitForPass } from '../shared/waitForPass.js';
 import { flag, integer, number, oneOf, text } from '../shared/schemaParts.js';
-import { endedNote } from './lanes.js';
+import { endedNote, recordPass } from './lanes.js';
 
 const ADVICE = '. Check the new track\'s input in Live (track_io), that the source plays in that range, then run it again with the transport left alone.';
 
@@ -27,9 +26,7 @@ export const makeBounce = ({ cmd, clock }) => defineTool({
     if (typeof input.channel === 'string') params.channel = input.channel;
     if (typeof input.name === 'string') params.name = input.name;
     if (typeof input.preroll === 'number') params.preroll = input.preroll;
-    const started = await cmd('start_bounce', params);
-    const ended = await waitForPass(cmd, numberOr(started?.seconds, 0), clock);
-    const result = { ...started, ...ended };
+    const { result, ended } = await recordPass(cmd, clock, 'start_bounce', params);
     if (list(ended?.recorded?.clips).length === 0) result.warning = `Nothing was recorded${endedNote(ended)}${ADVICE}`;
     return result;
   },

@@ -1,6 +1,7 @@
 // Automation lanes as the model gives them: points, or a shape drawn as points.
-import { shapePoints } from '../shared/shapes.js';
 import { numberOr, textOr } from '../shared/inputs.js';
+import { shapePoints } from '../shared/shapes.js';
+import { waitForPass } from '../shared/waitForPass.js';
 import { flag, integer, number, oneOf, text } from '../shared/schemaParts.js';
 
 export const pointsSchema = {
@@ -35,3 +36,11 @@ export function pointsOf(input) {
 
 // " (the pass <ended>)" when a pass did not end by itself at the range's end.
 export const endedNote = (reply) => (typeof reply?.ended === 'string' && reply.ended !== 'done' ? ` (the pass ${reply.ended})` : '');
+
+// Starts a recorded pass and waits for its end: {result: both replies laid
+// over each other, ended: the last pass reply}.
+export async function recordPass(cmd, clock, type, params) {
+  const started = await cmd(type, params);
+  const ended = await waitForPass(cmd, numberOr(started?.seconds, 0), clock);
+  return { result: { ...started, ...ended }, ended };
+}

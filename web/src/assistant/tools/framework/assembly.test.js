@@ -4,6 +4,7 @@ import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
 import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
+import { CORE_TOOL_NAMES } from './toolNames.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -27,9 +28,12 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list: in_range, named and followed, until the tool issues add theirs", () => {
-    const [inRange, ...rest] = assistantTools();
-    expect(rest).toEqual([]);
+  it("gives the page's list: the core tools in their declared order, then in_range", () => {
+    const tools = assistantTools();
+    const inRange = tools.at(-1);
+    const names = tools.slice(0, -1).map((t) => t.name);
+    expect(names).toEqual(CORE_TOOL_NAMES.filter((name) => names.includes(name)));
+    expect(names).toEqual(expect.arrayContaining(['fire_clip', 'mixer', 'automate_arrangement', 'transport']));
     expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
