@@ -56,7 +56,8 @@ class ViewCommands(object):
         result = {"view": "session", "selected_track": -2, "selected_scene": -1,
                   "highlighted_slot": {"track": -2, "scene": -1},
                   "loop": {"on": False, "start": 0.0, "length": 0.0}, "song_time": 0.0,
-                  "detail_clip": None, "signature_numerator": 4}
+                  "detail_clip": None, "signature_numerator": 4,
+                  "signature_denominator": 4}
         try:
             focused = str(self._app_view().focused_document_view)
             result["view"] = "arrangement" if focused.lower().startswith("arr") else "session"
@@ -104,6 +105,7 @@ class ViewCommands(object):
             pass
         try:
             result["signature_numerator"] = int(song.signature_numerator)
+            result["signature_denominator"] = int(song.signature_denominator)
         except Exception:
             pass
         return result

@@ -44,7 +44,8 @@ class ViewTest(CommandTestCase):
     def test_get_selection(self):
         selection = self.result("get_selection")
         self.assertEqual(["view", "selected_track", "selected_scene", "highlighted_slot", "loop",
-                          "song_time", "detail_clip", "signature_numerator"], list(selection))
+                          "song_time", "detail_clip", "signature_numerator",
+                          "signature_denominator"], list(selection))
         self.assertEqual(("session", -2, -1, {"track": -2, "scene": -1}, None),
                          (selection["view"], selection["selected_track"],
                           selection["selected_scene"], selection["highlighted_slot"],

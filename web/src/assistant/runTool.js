@@ -2,7 +2,7 @@
 // tool's failure, and input it is not given (see toolInput.js), go back to
 // the model as its result; neither ever ends a turn.
 import { inputProblem, withinBounds } from './toolInput.js';
-import { cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
+import { RESULT_LIMIT, cut, inputDetail, inputForTrace, jsonText } from './toolText.js';
 
 let calls = 0; // step ids count over the page's lifetime
 
@@ -28,7 +28,7 @@ export async function runTool(profile, tools, name, input, emit) {
     const result = jsonText(await tool.run(given));
     emit({ ...step, status: 'done', ms: Date.now() - started, result: cut(result, 600), ...writesOf(profile) });
     profile.trace?.(`assistant tool ${name} ${inputForTrace(given)}`);
-    return { content: cut(result, 12000), error: false };
+    return { content: cut(result, RESULT_LIMIT), error: false };
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);
     emit({ ...step, status: 'failed', ms: Date.now() - started, result: cut(message, 600), ...writesOf(profile) });

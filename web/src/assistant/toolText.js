@@ -1,6 +1,9 @@
 // The texts made from a tool's input and result, for the model, the chat's
 // steps and the trace.
 
+// What the model gets of one tool result, at most.
+export const RESULT_LIMIT = 12000;
+
 // Cuts to at most `limit` code units without leaving half a surrogate pair.
 export function cut(text, limit) {
   if (text.length <= limit) return text;

@@ -48,7 +48,7 @@ function Chips({ texts, disabled, onPick, className }) {
 export function ChatView(props) {
   const {
     name, chatFile, settings, context, runTurn, onWrote, onSetup, demo, intro, suggestions = [], followUps = [],
-    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = projectChatFiles,
+    placeholder, scope, stoppedText, isDone = () => false, renderCard, renderSide, projectFiles = projectChatFiles, onRestore,
   } = props;
   const [messages, setMessages] = useState(() => (demo ? demo : []));
   const [history, setHistoryState] = useState(() => freshHistory(settings?.provider));
@@ -76,7 +76,8 @@ export function ChatView(props) {
     setHistory(saved.history);
     setCards(saved.cards);
     setCardNotes(saved.cardNotes);
-  }, [setHistory]);
+    onRestore?.(saved);
+  }, [setHistory, onRestore]);
   useChatStorage({
     demo: Boolean(demo), name, chatFile, files: projectFiles, chat: { messages, history, cards, cardNotes }, busy, restore,
   });

@@ -1,6 +1,7 @@
 // The page's picture of the Live set (`SetModel`) and of one clip's notes.
 import { GREY } from '../bridge/peers.js';
 import { bool, isObject, list, num, str } from '../bridge/read.js';
+import { beatsPerBarOf } from '../music/bars.js';
 import { runLiveCommand } from './command.js';
 
 export const DEFAULT_SLOTS = 8;
@@ -9,12 +10,7 @@ export const emptySet = Object.freeze({
   tempo: 0, sigNum: 4, sigDen: 4, playing: false, liveVersion: '', tracks: Object.freeze([]), scenes: Object.freeze([]), fetchedAt: 0, scale: null,
 });
 
-// Live's clip times are quarter notes: a 6/8 bar holds 3 of them.
-export function beatsPerBar(set) {
-  const num = set?.sigNum > 0 ? set.sigNum : 4;
-  const den = set?.sigDen > 0 ? set.sigDen : 4;
-  return (num * 4) / den;
-}
+export const beatsPerBar = (set) => beatsPerBarOf(set?.sigNum, set?.sigDen);
 
 const TYPES = new Set(['midi', 'audio']);
 

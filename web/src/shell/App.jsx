@@ -1,6 +1,8 @@
 // The page's root: header, the four tab panels and the short-lived messages.
 // It owns the page-wide state and the timers that poll the native side.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from 'react';
+import { contextLine } from '../assistant/tab/contextLine.js';
+import { loadAssistantSettings, providerKey } from '../assistant/settingsStore.js';
 import { useMetersEvents, useSpectrumEvents } from '../bridge/events.js';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { metersStore, spectrumStore } from '../bridge/stores.js';
@@ -8,11 +10,13 @@ import { fetchInfo, fetchPeers, traceLine } from '../bridge/wrappers.js';
 import { GeneratePanel } from '../generate/GeneratePanel.jsx';
 import { HarmonyTab } from '../harmony/HarmonyTab.jsx';
 import { HeardKey } from '../harmony/HeardKey.jsx';
-import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingScale } from '../harmony/workingKey.js';
+import { hasResult } from '../key/keyResult.js';
+import { followSetWorkingKey, tonicChordPitches, useHarmonyState, workingKeyLabel, workingScale } from '../harmony/workingKey.js';
 import { KeyTab } from '../key/KeyTab.jsx';
 import { LiveLinkDialog } from '../live/LiveLinkDialog.jsx';
 import { useProjectLocation } from '../project/useProjectLocation.js';
 import { useLiveLink } from '../live/useLiveLink.js';
+import { setSummary } from '../liveOps/setSummary.js';
 import { canWriteTo, destinationText, targetReadout } from '../liveOps/target.js';
 import { useLiveOps } from '../liveOps/useLiveOps.js';
 import { applyTheme, initialTheme } from '../themes/themes.js';
@@ -23,6 +27,16 @@ import { urlParam } from './urlParams.js';
 import { MessageArea } from './Toast.jsx';
 import { useDebugReport } from './useDebugReport.js';
 import { useToast } from './useToast.js';
+
+// Assistant-only code loads when the tab first renders.
+const AssistantTab = lazy(() => import('../assistant/tab/AssistantTab.jsx'));
+const SetupDialog = lazy(() => import('../assistant/tab/SetupDialog.jsx'));
+
+// What the key detector heard, when a capture has a result.
+function detectedKey() {
+  const key = spectrumStore.get()?.key;
+  return key && hasResult(key) ? { index: key.index, source: 'heard on this track' } : null;
+}
 
 const publishMeters = (record) => metersStore.set(record);
 const publishSpectrum = (record) => spectrumStore.set(record);
@@ -37,6 +51,8 @@ export function App() {
   const { status: liveStatus, openDialog: openLive, dialog: liveDialog } = useLiveLink(setSelf);
   const { toast, showToast, clearToast } = useToast();
   const [keySeconds, setKeySeconds] = useState(10);
+  const [assistantSettings, setAssistantSettings] = useState(null);
+  const [setupOpen, setSetupOpen] = useState(false);
 
   useEffect(() => applyTheme(theme), [theme]);
   useMetersEvents(publishMeters);
@@ -55,6 +71,7 @@ export function App() {
     let gone = false;
     fetchInfo().then((answer) => !gone && setInfo(answer));
     fetchPeers().then((answer) => !gone && answer && setSelf(answer.self));
+    loadAssistantSettings().then((answer) => !gone && setAssistantSettings(answer), () => {});
     traceLine('page ready');
     return () => {
       gone = true;
@@ -70,7 +87,7 @@ export function App() {
     harmony,
     liveConnected: connected,
     tracks: live.set.tracks.length,
-    assistant: false,
+    assistant: assistantSettings !== null && providerKey(assistantSettings) !== '',
   }));
 
   const held = useMemo(() => tonicChordPitches(harmony) ?? [], [harmony]);
@@ -88,6 +105,11 @@ export function App() {
   }, [chooseTab]);
   const destination = destinationText(live.set, live.target);
   const canWrite = canWriteTo(live.set, live.target);
+  const assistantContext = useCallback(
+    () => `${setSummary(live.set, live.target)}\n${contextLine(harmony, detectedKey())}`,
+    [live.set, live.target, harmony],
+  );
+  const hearFromCard = useCallback((track, notes, length) => ops.hear(notes, length, track), [ops]);
 
   return (
     <div className="app">
@@ -145,11 +167,31 @@ export function App() {
                 destination={destination}
               />
             ),
+            assistant: (
+              <Suspense fallback={null}>
+                <AssistantTab
+                  settings={assistantSettings}
+                  context={assistantContext}
+                  onWrote={ops.refreshSet}
+                  onSetup={() => setSetupOpen(true)}
+                  demo={urlParam('demo') === 'chat' && !isInsidePlugin()}
+                  set={live.set}
+                  targetLabel={live.target ? destination : ''}
+                  workingKey={workingKeyLabel(harmony)}
+                  onHear={hearFromCard}
+                />
+              </Suspense>
+            ),
           }}
         </TabPanels>
       </main>
       <HeardKey showToast={showToast} />
       <LiveLinkDialog {...liveDialog} selfName={self?.name} />
+      {setupOpen && (
+        <Suspense fallback={null}>
+          <SetupDialog settings={assistantSettings} onSettings={setAssistantSettings} onClose={() => setSetupOpen(false)} />
+        </Suspense>
+      )}
       <MessageArea question={live.question} onClearQuestion={ops.clearQuestion} toast={toast} onUndo={ops.undoWrite} />
     </div>
   );

@@ -3,7 +3,6 @@
 import { isObject, list } from '../../../bridge/read.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { numberOr } from '../shared/inputs.js';
-import { barStart } from '../shared/bars.js';
 import { integer, number, text } from '../shared/schemaParts.js';
 
 const LAST_BARS = 8;
@@ -17,7 +16,7 @@ function sectionsOf(input, locators, perBar) {
       if (!found) throw new Error(`No locator called ${section.locator} (locators: ${locators.map((l) => l.name).join(', ')})`);
       return { section, start: numberOr(found.time, 0), name: String(found.name) };
     }
-    const start = barStart(numberOr(section.start_bar, 1), perBar);
+    const start = (numberOr(section.start_bar, 1) - 1) * perBar;
     return { section, start, name: `bar ${start / perBar + 1}` };
   });
 }

@@ -3,6 +3,7 @@ import { isObject, list } from '../../../bridge/read.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { IN_RANGE_TOOL_NAMES } from '../framework/toolNames.js';
 import { numberOr, textOr } from '../shared/inputs.js';
+import { beatsPerBarOfLive } from '../shared/signature.js';
 
 const TOLERANCE = 1e-6;
 const DESCRIPTION = 'Runs one clip tool on every arrangement clip inside the loop brace (select a range in Live and press Ctrl+L / Cmd+L). '
@@ -45,7 +46,7 @@ export function makeInRange(context, tools) {
       const selected = numberOr(selection?.selected_track, -1);
       const tracks = given.length > 0 ? given : (selected >= 0 ? [selected] : []);
       if (tracks.length === 0) throw new Error('No track: select one in Live or pass tracks.');
-      const beatsPerBar = numberOr(selection?.signature_numerator, 4);
+      const beatsPerBar = beatsPerBarOfLive(selection);
       const bar = (beat) => beat / beatsPerBar + 1;
       const args = isObject(input.args) ? input.args : {};
       const results = [];

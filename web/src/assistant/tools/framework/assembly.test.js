@@ -1,10 +1,10 @@
+import { CORE_TOOL_NAMES } from './toolNames.js';
 import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
 import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
-import { CORE_TOOL_NAMES } from './toolNames.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -28,12 +28,12 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list: the core tools in their declared order, then in_range", () => {
+  it("gives the page's list: the registered core tools in the declared order, then in_range", () => {
     const tools = assistantTools();
     const inRange = tools.at(-1);
-    const names = tools.slice(0, -1).map((t) => t.name);
-    expect(names).toEqual(CORE_TOOL_NAMES.filter((name) => names.includes(name)));
-    expect(names).toEqual(expect.arrayContaining(['fire_clip', 'mixer', 'automate_arrangement', 'transport']));
+    const core = tools.slice(0, -1).map((t) => t.name);
+    expect(core).toEqual(CORE_TOOL_NAMES.filter((name) => core.includes(name)));
+    expect(core).toHaveLength(18 + 51);
     expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 

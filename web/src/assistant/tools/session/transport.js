@@ -1,6 +1,6 @@
 // transport: play from a bar or a beat, or stop.
 import { defineTool } from '../framework/assistantTool.js';
-import { barStart, beatsPerBar } from '../shared/bars.js';
+import { songBeatsPerBar } from '../shared/songBars.js';
 import { flag, number } from '../shared/schemaParts.js';
 
 export const makeTransport = ({ cmd }) => defineTool({
@@ -14,8 +14,7 @@ export const makeTransport = ({ cmd }) => defineTool({
     if (input.play === false) return cmd('stop_playback', {});
     let beats;
     if (typeof input.bar === 'number') {
-      const song = await cmd('get_session_info', {});
-      beats = barStart(input.bar, beatsPerBar(song?.signature_numerator, song?.signature_denominator));
+      beats = (input.bar - 1) * (await songBeatsPerBar(cmd));
     } else if (typeof input.beats === 'number') {
       beats = input.beats;
     }

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { makeAssistantCommand } from '../framework/assistantCommand.js';
-import { beatsPerBar } from '../shared/bars.js';
 import { makeTransport } from './transport.js';
 
 describe('transport', () => {
@@ -17,9 +16,5 @@ describe('transport', () => {
     });
     await makeTransport({ cmd: makeAssistantCommand(recorder.send) }).run(input);
     expect(recorder.calls.at(-1)).toEqual({ type: 'play_from', params: { beats } });
-  });
-
-  it('counts beats per bar as numerator × 4 / denominator, 4 for nonsense', () => {
-    expect([beatsPerBar(7, 8), beatsPerBar(5, 4), beatsPerBar(0, 4), beatsPerBar('x', 4)]).toEqual([3.5, 5, 4, 4]);
   });
 });
