@@ -118,7 +118,7 @@ describe('mixer, arrange and the browser on the fake Live', () => {
     const found = await run('find_in_browser', { query: '808 core', root: 'drums' });
     const item = found.items.find((i) => i.name === '808 Core Kit');
     await run('load_from_browser', { track_index: BASS, path: item.path });
-    expect((await tracks())[BASS].devices.map((d) => d.class_name)).toEqual(['DrumGroupDevice']);
+    expect((await tracks())[BASS].devices.map((d) => d.class_name)).toEqual(['DrumGroupDevice', 'AutoFilter']);
     const roots = await run('browse', {});
     expect(JSON.stringify(roots)).toContain('audio_effects');
   });

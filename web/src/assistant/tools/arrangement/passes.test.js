@@ -96,7 +96,9 @@ describe('passes on the fake Live', () => {
     expect(Math.min(...times)).toBeGreaterThanOrEqual(32);
     expect(Math.max(...times)).toBeLessThanOrEqual(40.25);
     expect(values).toEqual([...values].sort((a, b) => a - b));
-    expect(values.at(-1)).toBeCloseTo(0.8, 5);
+    // the last tick inside the range lands within one tick's step (0.024) of the end value
+    expect(values.at(-1)).toBeGreaterThan(0.77);
+    expect(values.at(-1)).toBeLessThanOrEqual(0.8 + 1e-6);
     expect(values[0]).toBeLessThan(0.35);
   });
 
