@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { bindLiveCommands, fakeLiveSuite } from '../fakes/liveKit/index.js';
+import { bindLiveCommands, fakeLiveSuite, rampProblem } from '../fakes/liveKit/index.js';
 import { ANTHROPIC_KEY, anthropicMessage, startFakeProvider, textBlock, toolUse } from '../fakes/providers.js';
 import { artefact, browserSession } from './session.js';
 
@@ -43,15 +43,8 @@ it('sets tempo 128, adds a locator "Drop" at bar 17 and records a two-bar cutoff
 
   expect((await at.cmd('get_session_info', {})).tempo).toBe(128);
   expect((await at.cmd('get_locators', {})).locators).toEqual([expect.objectContaining({ name: 'Drop', time: 64 })]);
-  const lane = (await at.live.op('recorded_automation')).lanes.find((l) => l.track === 'Bass' && l.parameter === 'Frequency');
-  const times = lane.points.map(([time]) => time);
-  const values = lane.points.map(([, value]) => value);
-  expect(Math.min(...times)).toBeGreaterThanOrEqual(64);
-  expect(Math.max(...times)).toBeLessThanOrEqual(72.25);
-  expect(values).toEqual([...values].sort((a, b) => a - b));
-  // the last tick inside the range lands within one tick's step (0.004) of the end value
-  expect(values.at(-1)).toBeGreaterThan(0.89);
-  expect(values.at(-1)).toBeLessThanOrEqual(0.9 + 1e-6);
+  // a tick is 0.043 beats at 128 BPM, a step of 0.004 on this ramp
+  expect(await rampProblem(at.live, { track: 'Bass', parameter: 'Frequency', start: 64, end: 72, to: 0.9, slack: 0.005 })).toBe('');
   const sweep = JSON.parse(provider.requests[3].body.messages.at(-1).content[0].content);
   expect(sweep).toMatchObject({ state: 'done', ended: 'done', start: 64, end: 72 });
   expect(sweep.warning).toBeUndefined();

@@ -1,7 +1,7 @@
 // automate_arrangement and bounce: what they start, how they wait, and the
 // warning when a pass recorded nothing; on the fake Live, a real pass.
 import { describe, expect, it } from 'vitest';
-import { commandRecorder, fakeClock, fakeLiveSuite } from '../../../../tests/fakes/liveKit/index.js';
+import { commandRecorder, fakeClock, fakeLiveSuite, rampProblem } from '../../../../tests/fakes/liveKit/index.js';
 import { makeAssistantCommand } from '../framework/assistantCommand.js';
 import { pageClock } from '../shared/clock.js';
 import { makeAutomateArrangement } from './automateArrangement.js';
@@ -90,16 +90,8 @@ describe('passes on the fake Live', () => {
     const result = await tool.run({ track_index: KEYS, device_index: 0, parameter: 'Volume', points: POINTS, preroll: 1 });
     expect(result).toMatchObject({ state: 'done', ended: 'done', start: 32, end: 40 });
     expect(result.warning).toBeUndefined();
-    const lane = (await at.live.op('recorded_automation')).lanes.find((l) => l.track === 'Keys' && l.parameter === 'Volume');
-    const times = lane.points.map(([time]) => time);
-    const values = lane.points.map(([, value]) => value);
-    expect(Math.min(...times)).toBeGreaterThanOrEqual(32);
-    expect(Math.max(...times)).toBeLessThanOrEqual(40.25);
-    expect(values).toEqual([...values].sort((a, b) => a - b));
-    // the last tick inside the range lands within one tick's step (0.024) of the end value
-    expect(values.at(-1)).toBeGreaterThan(0.77);
-    expect(values.at(-1)).toBeLessThanOrEqual(0.8 + 1e-6);
-    expect(values[0]).toBeLessThan(0.35);
+    // a tick is 0.32 beats at 960 BPM, a step of 0.024 on this ramp
+    expect(await rampProblem(at.live, { track: 'Keys', parameter: 'Volume', start: 32, end: 40, to: 0.8, slack: 0.025 })).toBe('');
   });
 
   it('warns about a lane that holds one value', async () => {
