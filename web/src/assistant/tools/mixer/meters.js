@@ -38,7 +38,7 @@ export const makeMeters = ({ cmd, clock }) => defineTool({
     const end = clock.now() + seconds * 1000;
     do {
       const reply = await cmd('get_all_meters', {});
-      playing = reply?.is_playing === true;
+      playing ||= reply?.is_playing === true;
       for (const track of list(reply?.tracks)) {
         const index = numberOr(track?.index, -1);
         if (only !== null && index !== only) continue;
