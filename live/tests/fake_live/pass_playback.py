@@ -15,18 +15,16 @@ Control ops (control_server.py):
 | recorded_automation | | | lanes: [{track, device, parameter, points: [[beat, value]]}] in track order |
 """
 
-_STATE = {"on": False}
-
 
 def set_tick_clock(song, message):
-    _STATE["on"] = bool(message.get("on", True))
+    song._tick_clock = bool(message.get("on", True))  # the set's own: a new set starts without
     return {}
 
 
 def step(host):
     """One display tick's worth of song time, when the tick clock is on."""
     song = host.song
-    if _STATE["on"] and song is not None and song._is_playing:
+    if song is not None and getattr(song, "_tick_clock", False) and song._is_playing:
         song._advance(host.tick_s * song._tempo / 60.0)
 
 
