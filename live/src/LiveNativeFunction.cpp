@@ -118,5 +118,5 @@ void LiveNativeFunction::command (const juce::var* type, const juce::var* params
     PendingCompletion<juce::Component> pending (owner, std::move (complete));
     bridge->send (textOf (type), params != nullptr ? *params : juce::var(),
                   [pending] (const LiveBridge::Result& result) mutable { pending.answer (liveResultToVar (result)); },
-                  commandTimeoutMs);
+                  commandActionTimeoutMs);
 }

@@ -26,7 +26,11 @@ class LiveNativeFunction
 public:
     static constexpr int helloTimeoutMs = 2500;
     static constexpr int pingTimeoutMs = 1000;
-    static constexpr int commandTimeoutMs = 6000; // commands, session and tracks
+    static constexpr int commandTimeoutMs = 6000; // the test steps
+    // Above the script's own 8 s, so a slow load, search or conversion is
+    // answered by the script (done, or its time-out) rather than called failed
+    // here after Live did it.
+    static constexpr int commandActionTimeoutMs = 10000;
 
     /** owner bounds the answers that come later; it and trackMatch (the
         owner's search) must outlive this object, not the requests it sends. */

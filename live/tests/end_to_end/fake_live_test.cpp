@@ -34,7 +34,7 @@ juce::String escaped (const juce::String& text)
     return juce::JSON::toString (text);
 }
 
-const char* const timedOut = "Live did not answer in time. A dialog open in Live blocks its scripts; close it and try again.";
+const char* const scriptTimedOut = "Live did not answer in time (a dialog open in Live blocks its scripts)";
 
 struct LiveEndToEnd : ::testing::Test
 {
@@ -200,7 +200,7 @@ TEST_F (LiveEndToEnd, RefusalsAndUnknownCommandsKeepTheConnection)
     EXPECT_TRUE ((bool) read["ok"]) << read["error"].toString();
 }
 
-TEST_F (LiveEndToEnd, ABlockedMainThreadTimesOutAndTheNextRequestRecovers)
+TEST_F (LiveEndToEnd, ABlockedMainThreadIsAnsweredByTheScriptAndTheNextRequestRecovers)
 {
     ASSERT_TRUE ((bool) call (command ("get_tracks"))["ok"]);
     control ("block");
@@ -210,13 +210,14 @@ TEST_F (LiveEndToEnd, ABlockedMainThreadTimesOutAndTheNextRequestRecovers)
     EXPECT_TRUE ((bool) pinged["connected"]);
     EXPECT_EQ (pinged["lastError"].toString(), "");
 
+    // The command action waits longer than the script does, so the script's
+    // own time-out answers it and the connection stays.
     const auto blocked = call (command ("get_tracks"));
     EXPECT_FALSE ((bool) blocked["ok"]);
-    EXPECT_EQ (blocked["error"].toString(), timedOut);
-    EXPECT_GE ((int) blocked["rttMs"], 6000);
-    const auto status = call (action ("status"));
-    EXPECT_EQ (status["lastError"].toString(), timedOut);
-    EXPECT_EQ (status["status"].toString(), "disconnected") << "a time-out drops the connection";
+    EXPECT_EQ (blocked["error"].toString(), scriptTimedOut);
+    EXPECT_GE ((int) blocked["rttMs"], 8000);
+    EXPECT_LT ((int) blocked["rttMs"], 10000);
+    EXPECT_EQ (call (action ("status"))["status"].toString(), "connected");
 
     control ("unblock");
     const auto recovered = call (command ("get_session_info"));

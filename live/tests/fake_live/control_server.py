@@ -20,6 +20,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | unload | | Live unloads the script (disconnect) | |
 | reload | | unloads it and loads it again from its folder | |
 | journal | | | journal: [[event, text]]; undo_steps |
+| tick_clock, recorded_automation | see pass_playback.py | a song clock on the display ticks; what a pass recorded | |
 | log | | | log, status: lines of every instance so far |
 | violations | | | violations: [{thread, object, member, stack}] |
 | quit | | ends the program | |
@@ -33,6 +34,7 @@ import socket
 import threading
 
 import meter_curves
+import pass_playback
 
 
 def _track_at(song, message):
@@ -106,6 +108,8 @@ SET_OPS = {
     "meter_curves": lambda song, message: meter_curves.set_curves(song, message, _track_at),
     "meter_step": meter_curves.hold_step,
     "journal": _journal,
+    "tick_clock": pass_playback.set_tick_clock,
+    "recorded_automation": pass_playback.recorded_automation,
 }
 
 

@@ -37,6 +37,7 @@ if HERE not in sys.path:
     sys.path.insert(0, HERE)
 
 from Live import _runtime  # noqa: E402
+import pass_playback  # noqa: E402
 import set_builder  # noqa: E402
 
 SCRIPT_SOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "script"))
@@ -226,6 +227,7 @@ class FakeLiveHost(object):
         if self.instance is None:
             return
         try:
+            pass_playback.step(self)
             self.instance.update_display()
         except Exception:
             self.c_instance.log_error(traceback.format_exc())

@@ -9,6 +9,7 @@ from harness import FAKE_LIVE_DIR, basic_set  # noqa: F401 (puts the fake on the
 
 import Live
 import meter_curves
+import pass_playback
 import set_builder
 from control_server import SET_OPS
 from Live import _runtime
@@ -269,6 +270,48 @@ class FakeLiveTest(unittest.TestCase):
         for read in (lambda: song.tuning_system, lambda: song.start_time):
             with self.assertRaises(AttributeError):
                 read()
+
+
+
+class PassPlaybackTest(unittest.TestCase):
+    """The control port's song clock on the display ticks, and its read-back
+    of what was recorded."""
+
+    def setUp(self):
+        _runtime.set_main_thread()
+        self.addCleanup(_runtime.clear_main_thread)
+        self.song = set_builder.build_song(basic_set(tempo=120.0, tracks=[
+            {"name": "Bass", "devices": [{"name": "Filter", "parameters": [{"name": "Cutoff", "value": 0.1}]}]}]))
+        self.host = type("Host", (), {"song": self.song, "tick_s": 0.1})()
+
+    def test_the_clock_moves_only_when_on_and_playing(self):
+        pass_playback.step(self.host)
+        self.song.start_playing()
+        pass_playback.step(self.host)
+        self.assertEqual(0.0, self.song._current_song_time)
+        SET_OPS["tick_clock"](self.song, {"on": True})
+        for _ in range(4):
+            pass_playback.step(self.host)
+        self.assertAlmostEqual(0.8, self.song._current_song_time)  # 4 ticks of 0.1 s at 120 BPM
+        self.song.stop_playing()
+        pass_playback.step(self.host)
+        self.assertAlmostEqual(0.8, self.song._current_song_time)
+
+    def test_reads_back_what_recording_caught_by_track_device_and_parameter(self):
+        cutoff = self.song.tracks[0].devices[0].parameters[0]
+        volume = self.song.tracks[0].mixer_device.volume
+        cutoff.value = 0.3  # not recording: not kept
+        self.song.start_playing()
+        self.song.record_mode = True
+        cutoff.value = 0.4
+        self.song._advance(1.0)
+        cutoff.value = 0.5
+        volume.value = 0.6
+        self.assertEqual([
+            {"track": "Bass", "device": "Mixer", "parameter": "Track Volume", "points": [[1.0, 0.6]]},
+            {"track": "Bass", "device": "Filter", "parameter": "Cutoff", "points": [[0.0, 0.4], [1.0, 0.5]]},
+        ], [dict(lane, points=[[t, round(v, 6)] for t, v in lane["points"]])
+            for lane in SET_OPS["recorded_automation"](self.song, {})["lanes"]])
 
 
 if __name__ == "__main__":

@@ -47,6 +47,9 @@ class TrackTest(SetEditingTestCase):
         song = self.host.song
         self.assertTrue(self.on_main(lambda: song._tracks[1]._clip_slots[0]._clip is not
                                      song._tracks[2]._clip_slots[0]._clip))
+        # and deleting it leaves the original (a copy sharing its identity went too)
+        self.assertEqual({"deleted": "Kick"}, self.writes("delete_track", track_index=KICK + 1))
+        self.assertEqual(["Drums", "Kick"], self.names("_tracks"))
 
     def test_refusals(self):
         for kind, params, message in [

@@ -224,8 +224,10 @@ def copied(obj, memo):
     """A deep copy of obj with new identities throughout, as Live's duplicates
     are; what memo maps is shared (or dropped), not copied."""
     import copy
+    # Taken before the copy: deepcopy adds every copy it makes to memo.
+    shared = set(id(v) for v in memo.values() if v is not None)
     made = copy.deepcopy(obj, memo)
-    stack, seen = [made], set(id(v) for v in memo.values() if v is not None)
+    stack, seen = [made], shared
     while stack:
         item = stack.pop()
         if id(item) in seen:

@@ -14,10 +14,12 @@
 // keeps every call: pass its send where a transport's goes. fakeClock() is
 // the {now, sleep} the waiting routines take: sleep moves time at once.
 // bindLiveCommands(page, send) (browser tests) routes the page's
-// tessivaLive command action to send.
+// tessivaLive command action to send. rampProblem(live, …) checks a ramp a
+// pass recorded (the fake's tick_clock and recorded_automation ops).
 export { fixturePath, startFakeLive } from './fakeLive.js';
 export { fakeLiveSuite } from './suite.js';
 export { scriptTransport } from './scriptTransport.js';
 export { commandRecorder } from './recorder.js';
 export { fakeClock } from './fakeClock.js';
 export { bindLiveCommands } from './chromiumBinding.js';
+export { rampProblem } from './recordedRamp.js';

@@ -33,7 +33,7 @@ describe('the tool list of a turn', () => {
     const inRange = tools.at(-1);
     const core = tools.slice(0, -1).map((t) => t.name);
     expect(core).toEqual(CORE_TOOL_NAMES.filter((name) => core.includes(name)));
-    expect(core).toHaveLength(18);
+    expect(core).toHaveLength(18 + 51);
     expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
