@@ -37,7 +37,12 @@ class Device(LiveObject):
     class_name = readonly("class_name")
     class_display_name = readonly("class_display_name")
     type = readonly("type")
-    is_active = readonly("is_active")
+
+    @property
+    def is_active(self):
+        """Off when its own "Device On" is off, as in Live."""
+        switch = next((p for p in self._parameters if p._name == "Device On"), None)
+        return self._is_active and (switch is None or switch._value >= 0.5)
     can_have_chains = readonly("can_have_chains")
 
     @property

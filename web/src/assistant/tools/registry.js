@@ -2,11 +2,13 @@
 // (defineTool); the declared order comes from framework/toolNames.js, so a
 // new tool is one import and one entry here. Tools live in folders by
 // family: clips, session, devices, arrangement, sound, chains, listening.
+import { makeChainLint } from './chains/chainLint.js';
+import { makeChainRecipe } from './chains/chainRecipe.js';
 import { makeInRange } from './clips/inRange.js';
 
 export const toolMakers = Object.freeze({
   core: [],
-  chains: [],
+  chains: [makeChainRecipe, makeChainLint],
   inRange: makeInRange,
   siblings: [],
 });
