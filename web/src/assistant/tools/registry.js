@@ -4,11 +4,12 @@
 // family: clips, session, devices, arrangement, sound, chains, listening.
 import { makeChainLint } from './chains/chainLint.js';
 import { makeChainRecipe } from './chains/chainRecipe.js';
+import { makeMixPreset } from './chains/mixPreset.js';
 import { makeInRange } from './clips/inRange.js';
 
 export const toolMakers = Object.freeze({
   core: [],
-  chains: [makeChainRecipe, makeChainLint],
+  chains: [makeChainRecipe, makeChainLint, makeMixPreset],
   inRange: makeInRange,
   siblings: [],
 });

@@ -5,6 +5,7 @@ import { byName, readBands } from './chainModel.js';
 export const isUtility = (device) => device?.class_name === 'StereoGain';
 export const isEqEight = (device) => device?.class_name === 'Eq8';
 const isEffectRack = (device) => device?.class_name === 'AudioEffectGroupDevice';
+export const isCompressor = (device) => /GlueCompressor|Compressor2/.test(String(device?.class_name ?? ''));
 const isDynamics = (device) => /GlueCompressor|Compressor2|Gate/.test(String(device?.class_name ?? ''));
 const DUCKER_NAME = /kickstart|duck|trackspacer|volumeshaper|lfo ?tool|sidechain/i;
 

@@ -1,9 +1,8 @@
 // chain_lint's house rules: each check gives the names it flags over the set
 // as get_tracks reads it (tracks, returns, master); the tool adds the texts.
 import { readBands } from './chainModel.js';
-import { addressOf, duckersOn, isEqEight, isUtility, lastUtility, parametersOf } from './chainFinders.js';
+import { addressOf, duckersOn, isCompressor, isEqEight, isUtility, lastUtility, parametersOf } from './chainFinders.js';
 
-const isCompressor = (d) => /GlueCompressor|Compressor2/.test(String(d.class_name ?? ''));
 const MUSICAL_EXCEPT = /drum|perc|kick|fx|chain|master|capture/i;
 const LIMITER = /pro-l|limit|maximi|ozone/i;
 
