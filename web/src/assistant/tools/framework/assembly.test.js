@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
-import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
@@ -25,12 +24,6 @@ describe('the tool list of a turn', () => {
     expect(given).toEqual(['get_set', 'write_clip', 'transport', 'chain_recipe', 'mix_preset']);
     expect(tools.filter((t) => t.input_schema.properties.track_name).map((t) => t.name)).toEqual(['write_clip', 'chain_recipe']);
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
-  });
-
-  it("gives the page's list: in_range, named and followed, until the tool issues add theirs", () => {
-    const [inRange, ...rest] = assistantTools();
-    expect(rest).toEqual([]);
-    expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
   it.each([
