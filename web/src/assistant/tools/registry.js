@@ -3,9 +3,11 @@
 // new tool is one import and one entry here. Tools live in folders by
 // family: clips, session, devices, arrangement, sound, chains, listening.
 import { makeInRange } from './clips/inRange.js';
+import { makeShapeSound } from './sound/shapeSound.js';
+import { makeSoundControls } from './sound/soundControls.js';
 
 export const toolMakers = Object.freeze({
-  core: [],
+  core: [makeSoundControls, makeShapeSound],
   chains: [],
   inRange: makeInRange,
   siblings: [],
