@@ -3,11 +3,13 @@
 // new tool is one import and one entry here. Tools live in folders by
 // family: clips, session, devices, arrangement, sound, chains, listening.
 import { makeInRange } from './clips/inRange.js';
+import { makeMovement } from './sound/movement.js';
 import { makeShapeSound } from './sound/shapeSound.js';
 import { makeSoundControls } from './sound/soundControls.js';
+import { makeWubs } from './sound/wubs.js';
 
 export const toolMakers = Object.freeze({
-  core: [makeSoundControls, makeShapeSound],
+  core: [makeSoundControls, makeShapeSound, makeMovement, makeWubs],
   chains: [],
   inRange: makeInRange,
   siblings: [],
