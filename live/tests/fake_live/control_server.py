@@ -20,6 +20,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | unload | | Live unloads the script (disconnect) | |
 | reload | | unloads it and loads it again from its folder | |
 | journal | | | journal: [[event, text]]; undo_steps |
+| envelopes, recorded, advance | see readback_ops.py | a clip's envelopes, a pass's recording, the clock played on | |
 | log | | | log, status: lines of every instance so far |
 | violations | | | violations: [{thread, object, member, stack}] |
 | quit | | ends the program | |
@@ -33,6 +34,7 @@ import socket
 import threading
 
 import meter_curves
+import readback_ops
 
 
 def _track_at(song, message):
@@ -107,6 +109,7 @@ SET_OPS = {
     "meter_step": meter_curves.hold_step,
     "journal": _journal,
 }
+SET_OPS.update(readback_ops.SET_OPS)
 
 
 class ControlServer(object):
@@ -167,6 +170,8 @@ class ControlServer(object):
         op = message.get("op")
         if op in SET_OPS:
             return host.call(lambda: SET_OPS[op](host.song, message))
+        if op in readback_ops.HOST_OPS:
+            return host.call(lambda: readback_ops.HOST_OPS[op](host, message))
         if op == "status":
             return {"loaded": host.instance is not None, "blocked": host.blocked,
                     "script_port": host.script_port}

@@ -6,9 +6,13 @@ import { makeChainLint } from './chains/chainLint.js';
 import { makeChainRecipe } from './chains/chainRecipe.js';
 import { makeMixPreset } from './chains/mixPreset.js';
 import { makeInRange } from './clips/inRange.js';
+import { makeMovement } from './sound/movement.js';
+import { makeShapeSound } from './sound/shapeSound.js';
+import { makeSoundControls } from './sound/soundControls.js';
+import { makeWubs } from './sound/wubs.js';
 
 export const toolMakers = Object.freeze({
-  core: [],
+  core: [makeSoundControls, makeShapeSound, makeMovement, makeWubs],
   chains: [makeChainRecipe, makeChainLint, makeMixPreset],
   inRange: makeInRange,
   siblings: [],

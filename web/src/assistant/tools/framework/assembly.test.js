@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
+import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
+import { CHAIN_TOOL_NAMES, CORE_TOOL_NAMES } from './toolNames.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -24,6 +26,13 @@ describe('the tool list of a turn', () => {
     expect(given).toEqual(['get_set', 'write_clip', 'transport', 'chain_recipe', 'mix_preset']);
     expect(tools.filter((t) => t.input_schema.properties.track_name).map((t) => t.name)).toEqual(['write_clip', 'chain_recipe']);
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
+  });
+
+  it("gives the page's list in the declared order, in_range after the core and chain tools", () => {
+    const tools = assistantTools();
+    const names = tools.map((t) => t.name);
+    expect(names).toEqual([...CORE_TOOL_NAMES, ...CHAIN_TOOL_NAMES, 'in_range'].filter((n) => names.includes(n)));
+    expect(Object.keys(tools.find((t) => t.name === 'in_range').input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
   it.each([
