@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { fakeLiveSuite } from '../../../../tests/fakes/liveKit/index.js';
 import { defineTool } from '../framework/assistantTool.js';
+import { makeMovement } from '../sound/movement.js';
 import { makeMixPreset } from './mixPreset.js';
 import { throwPoints } from './presetPasses.js';
 
@@ -95,10 +96,15 @@ describe('mix_preset on the template set', () => {
     expect((await at.cmd('get_routing')).tracks[11].sends[0].value).toBe(0);
   });
 
-  it('runs a build over the beats of its bars', async () => {
-    const calls = [];
-    expect(await preset({ preset: 'build', track_name: 'Lead Vox', from_bar: 9, to_bar: 16 }, [standIn('movement', calls)])).toEqual({ preset: 'build', result: { recorded: true } });
-    expect(calls).toEqual([{ track_index: 11, track_name: 'Lead Vox', recipe: 'build', start: 32, end: 64 }]);
+  it('runs movement\'s build over the beats of its bars, recorded in one pass', async () => {
+    let now = 0;
+    const playing = { now: () => now, sleep: async (ms) => { now += ms; await at.live.op('advance', { seconds: ms / 1000 }); } };
+    const core = [makeMovement({ cmd: at.cmd, clock: playing })];
+    const { preset: name, result } = await preset({ preset: 'build', track_name: 'piano', from_bar: 9, to_bar: 16 }, core);
+    expect(name).toBe('build');
+    expect(result).toMatchObject({ track: 'Piano', recipe: 'build', where: 'arrangement, beats 32-64' });
+    expect(result.pass.finished).toMatchObject({ state: 'done', start: 32, end: 64 });
+    expect(at.sent.filter((s) => s.type === 'start_automation_pass').at(-1).params).toMatchObject({ track_index: 9, start: 32, end: 64 });
   });
 });
 
