@@ -1,18 +1,20 @@
 // Test seam: a script that a test runs in the page before the page's own
 // scripts may define window.__tessivaAssistantProbe; it is handed the
 // Assistant's engines, the setter that points the providers at fakes on
-// this computer, and the project files as the chat uses them. Nothing
+// this computer, the project files as the chat uses them, and the tool list
+// every turn offers the model. Nothing
 // defines it when the plug-in runs for a producer.
 import { claudeCodeStatus, runClaudeCode } from './claudeCode.js';
 import { fetchModels } from './fetchModels.js';
 import { modelLabel, modelsFor } from './models.js';
 import { setProviderAddressesForTests } from './providerAddresses.js';
+import { assistantTools } from './tools/index.js';
 import { freshHistory, runAssistantTurn } from './turn.js';
 import { locateProject, projectNotesContext, readProjectFile, writeProjectFile } from '../project/projectLocation.js';
 
 if (typeof window !== 'undefined' && typeof window.__tessivaAssistantProbe === 'function') {
   window.__tessivaAssistantProbe({
     runAssistantTurn, freshHistory, fetchModels, modelsFor, modelLabel, claudeCodeStatus, runClaudeCode,
-    setProviderAddressesForTests, locateProject, projectNotesContext, readProjectFile, writeProjectFile,
+    setProviderAddressesForTests, assistantTools, locateProject, projectNotesContext, readProjectFile, writeProjectFile,
   });
 }
