@@ -6,7 +6,7 @@ import { levelMatcher, nestsRepeats, unusablePattern } from './levelMatch.js';
 const TEMPLATE_FINDINGS = [
   ['stacked duckers', 'fix', ['Bass: Compressor + Kickstart 2']],
   ['groups without a ducker', 'look', ['Keys', 'Vox', 'Pads']],
-  ['prepared filters switched off', 'look', ['Keys (EQ Eight)']],
+  ['prepared filters switched off', 'look', ['Keys (EQ Eight)', 'Reverb (Tone Rack)']],
   ['no closing Utility', 'look', ['Keys']],
   ['limiters stacked on Main', 'look', ['Main: Limiter + Pro-L 2']],
   ['ducker at 0% wet', 'info', ['Piano (Compressor)']],

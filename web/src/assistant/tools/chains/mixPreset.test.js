@@ -60,9 +60,9 @@ describe('mix_preset on the template set', () => {
     expect((await preset({ preset: 'reverb_duck', return_name: 'plate', from: 'Lead Vox' })).done).toEqual(['Plate already has Compressor: one ducker per return']);
     expect(await journal()).toBe(before);
     const result = await preset({ preset: 'reverb_duck', from: 'Lead Vox' });
-    expect(result.done).toEqual(['Compressor at 1, keyed from Lead Vox, 100% wet']);
+    expect(result.done).toEqual(['Compressor at 2, keyed from Lead Vox, 100% wet']);
     expect(result.next).toBe('Aim for 4-5 dB of ducking while Lead Vox plays (duck_check with key Lead Vox); the tail should bloom in the gaps.');
-    expect((await parameter({ return_index: 0, device_index: 1 }, 'Release')).display).toBe('250.0 ms');
+    expect((await parameter({ return_index: 0, device_index: 2 }, 'Release')).display).toBe('250.0 ms');
   });
 
   it('refuses before any change', async () => {
