@@ -23,18 +23,7 @@ make_temporary_home
 hold_display "$shot"
 
 # The fakes read the name of the page's report on their standard input.
-mkfifo "$home/fakes.in"
-"$node" "$fakes/servePageTurns.js" <"$home/fakes.in" >"$home/fakes.out" 2>&1 &
-probe_pid=$!
-exec 3>"$home/fakes.in"
-for _ in $(seq 1 100); do grep -qx ready "$home/fakes.out" && break; sleep 0.1; done
-if ! grep -qx ready "$home/fakes.out"; then
-    echo "The fake providers did not start."
-    cat "$home/fakes.out"
-    exit 1
-fi
-anthropic=$(sed -n 's/^anthropic=//p' "$home/fakes.out")
-openai=$(sed -n 's/^openai=//p' "$home/fakes.out")
+serve_fake_providers "$node" "$fakes/servePageTurns.js"
 {
     printf 'window.tessivaFakeAddresses = { anthropic: "%s", openai: "%s" };\n' "$anthropic" "$openai"
     cat "$fakes/pageTurns.js"

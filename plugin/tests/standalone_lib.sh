@@ -31,6 +31,26 @@ hold_display() {
     grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
 }
 
+# Starts the fake providers of node script $2 (run by node $1), which read
+# the name of the page's report on their standard input (file descriptor 3
+# here) and print "anthropic=<url>", "openai=<url>" and "ready"; their
+# output in $home/fakes.out, their process in $probe_pid, the addresses in
+# $anthropic and $openai.
+serve_fake_providers() {
+    mkfifo "$home/fakes.in"
+    "$1" "$2" <"$home/fakes.in" >"$home/fakes.out" 2>&1 &
+    probe_pid=$!
+    exec 3>"$home/fakes.in"
+    for _ in $(seq 1 100); do grep -qx ready "$home/fakes.out" && break; sleep 0.1; done
+    if ! grep -qx ready "$home/fakes.out"; then
+        echo "The fake providers did not start."
+        cat "$home/fakes.out"
+        exit 1
+    fi
+    anthropic=$(sed -n 's/^anthropic=//p' "$home/fakes.out")
+    openai=$(sed -n 's/^openai=//p' "$home/fakes.out")
+}
+
 # Starts the application ($app) in the temporary HOME, its output in $log, its
 # process in $pid.
 start_application() {

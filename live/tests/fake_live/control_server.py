@@ -21,6 +21,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | reload | | unloads it and loads it again from its folder | |
 | journal | | | journal: [[event, text]]; undo_steps |
 | tick_clock, recorded_automation | see pass_playback.py | a song clock on the display ticks; what a pass recorded | |
+| envelopes, recorded, advance | see readback_ops.py | a clip's envelopes, a pass's recording, the clock played on | |
 | log | | | log, status: lines of every instance so far |
 | violations | | | violations: [{thread, object, member, stack}] |
 | quit | | ends the program | |
@@ -35,6 +36,7 @@ import threading
 
 import meter_curves
 import pass_playback
+import readback_ops
 
 
 def _track_at(song, message):
@@ -111,6 +113,7 @@ SET_OPS = {
     "tick_clock": pass_playback.set_tick_clock,
     "recorded_automation": pass_playback.recorded_automation,
 }
+SET_OPS.update(readback_ops.SET_OPS)
 
 
 class ControlServer(object):
@@ -171,6 +174,8 @@ class ControlServer(object):
         op = message.get("op")
         if op in SET_OPS:
             return host.call(lambda: SET_OPS[op](host.song, message))
+        if op in readback_ops.HOST_OPS:
+            return host.call(lambda: readback_ops.HOST_OPS[op](host, message))
         if op == "status":
             return {"loaded": host.instance is not None, "blocked": host.blocked,
                     "script_port": host.script_port}

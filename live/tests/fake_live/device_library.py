@@ -10,6 +10,8 @@ from Live.PluginDevice import PluginDevice
 from Live.RackDevice import RackDevice
 from Live.SimplerDevice import Sample, SimplerDevice
 
+import mixing_devices
+
 ON_OFF = ["Off", "On"]
 FILTER_TYPES = ["Low Cut 48", "Low Cut 12", "Low Shelf", "Bell", "Notch", "High Shelf",
                 "High Cut 12", "High Cut 48"]
@@ -60,7 +62,7 @@ def compressor():
         DeviceParameter("Release", 0.5, 0.0, 1.0, curve="falling_ms"),
         DeviceParameter("Output Gain", 0.0, -36.0, 36.0, unit="dB"),
         DeviceParameter("Dry/Wet", 1.0, 0.0, 1.0, curve="percent"),
-    ], inputs=["No Input", "1-Kick", "2-Bass", "3-Keys"], channels=["Post FX", "Pre FX", "Post Mixer"])
+    ] + mixing_devices.side_chain(), inputs=["No Input", "1-Kick", "2-Bass", "3-Keys"], channels=["Post FX", "Pre FX", "Post Mixer"])
 
 
 def auto_filter():
@@ -75,12 +77,8 @@ def auto_filter():
 
 
 def utility():
-    return Device("Utility", "StereoGain", DeviceType.audio_effect, [
-        _on(),
-        DeviceParameter("Gain", 0.0, -35.0, 35.0, unit="dB"),
-        DeviceParameter("Width", 1.0, 0.0, 4.0, curve="percent"),
-        DeviceParameter("Mute", 0.0, curve="items", items=ON_OFF),
-    ])
+    return Device("Utility", "StereoGain", DeviceType.audio_effect,
+                  [_on()] + mixing_devices.utility_parameters())
 
 
 def operator():
@@ -138,6 +136,7 @@ LIBRARY = {
     "Simpler": simpler,
     "Nebula Synth": plugin,
 }
+LIBRARY.update(mixing_devices.LIBRARY)
 
 
 def make(name):
@@ -164,7 +163,11 @@ def audio_effects_tree():
         device("Compressor", ["Glue Bus", "Kick Punch"]),
         BrowserItem("Dynamics", [BrowserItem("Bus Tools", [device("Utility")])]),
         device("EQ Eight", ["Low Cut", "Vocal Air"]),
+        device("Gate"),
+        device("Glue Compressor"),
+        device("Limiter"),
         BrowserItem("Reverb Lab", [_nested(5, "Deep Verb")]),
+        device("Saturator"),
         BrowserItem("Vault", [_nested(6, "Buried Verb")]),
         device("Utility"),
     ]

@@ -18,7 +18,11 @@ link (Link switched on), user_presets (presets saved in the User Library:
 [{name, device}], device a name of device_library.user_preset).
 A device: name, class_name, type ("instrument", "audio_effect",
 "midi_effect"), active, parameters, chains [{name, devices, mute, solo}]; or
-{"preset": a name of device_library.LIBRARY} for a device as Live loads it.
+{"preset": a name of device_library.LIBRARY} for a device as Live loads it,
+then its name, active and values {parameter name: raw value} when given.
+A track's output: the name of its output type (a group's name, say).
+sidechain_from_tracks (true): a Compressor's sidechain offers the set's tracks
+by name, as Live does (else its fixed test list).
 A parameter: name, value, min, max, curve, unit, items, enabled.
 """
 
@@ -31,7 +35,7 @@ from Live.Chain import Chain
 from Live.Clip import Clip, MidiNote, MidiNoteSpecification
 from Live.Device import Device, DeviceType
 from Live.Groove import Groove, GroovePool
-from Live.DeviceParameter import DeviceParameter
+from Live.DeviceParameter import DeviceParameter, single
 from Live.MixerDevice import MixerDevice
 from Live.Scene import Scene
 from Live.Song import Song
@@ -57,7 +61,7 @@ def build_parameter(entry):
 
 def build_device(entry):
     if "preset" in entry:
-        return device_library.make(entry["preset"])
+        return _tuned(device_library.make(entry["preset"]), entry)
     parameters = entry.get("parameters")
     if parameters is None:
         parameters = [{"name": "Device On", "value": 1.0, "curve": "items", "items": ["Off", "On"]}]
@@ -70,6 +74,21 @@ def build_device(entry):
                   _DEVICE_TYPES[entry.get("type", "audio_effect")],
                   [build_parameter(p) for p in parameters], active=entry.get("active", True),
                   chains=chains)
+
+
+def _tuned(device, entry):
+    """A loaded device as the producer left it."""
+    if "name" in entry:
+        device._name = entry["name"]
+    values = dict(entry.get("values", {}))
+    if entry.get("active") is False:
+        values.setdefault("Device On", 0.0)
+    for parameter in device._parameters:
+        if parameter._name in values:
+            parameter._value = single(float(values.pop(parameter._name)))
+    if values:
+        raise ValueError("%s has no parameter %s" % (device._name, ", ".join(values)))
+    return device
 
 
 def build_track(entry, kind, returns, scenes, groups):
@@ -105,6 +124,14 @@ def build_clip(entry, track, clip):
                                                   float(n[3]) if len(n) > 3 else 100.0))
                    for n in entry.get("notes", [])]
     return clip
+
+
+def _route_output(track, name):
+    """output: the name of the track's output type, as the producer chose it."""
+    chosen = next((t for t in track.available_output_routing_types if t.display_name == name), None)
+    if chosen is None:
+        raise ValueError("%s cannot output to %s" % (track._name, name))
+    object.__setattr__(track, "_output_choice", (chosen._key(), None))
 
 
 def build_song(fixture):
@@ -144,7 +171,11 @@ def build_song(fixture):
                                            g.get("velocity", 0.0))
                                     for g in fixture.get("grooves", [])])
     song._is_ableton_link_enabled = bool(fixture.get("link", False))
+    _runtime.settings.sidechain_from_tracks = bool(fixture.get("sidechain_from_tracks", False))
     _runtime.document = song
+    for entry, track in zip(fixture.get("tracks", []), tracks):
+        if entry.get("output"):
+            _route_output(track, entry["output"])
     Live.Application._open(song, Browser(song, browser_library.roots(
         fixture.get("browser_items"), fixture.get("user_presets", ()))))
     return song

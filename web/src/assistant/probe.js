@@ -1,7 +1,8 @@
 // Test seam: a script that a test runs in the page before the page's own
 // scripts may define window.__tessivaAssistantProbe; it is handed the
-// Assistant's engines and tools, the setter that points the providers at fakes on
-// this computer, and the project files as the chat uses them. Nothing
+// Assistant's engines, the setter that points the providers at fakes on
+// this computer, the project files as the chat uses them, and the tool list
+// every turn offers the model. Nothing
 // defines it when the plug-in runs for a producer.
 import { claudeCodeStatus, runClaudeCode } from './claudeCode.js';
 import { fetchModels } from './fetchModels.js';

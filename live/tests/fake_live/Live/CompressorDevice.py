@@ -22,9 +22,18 @@ class CompressorDevice(Device):
         self._input_routing_type = self._types[0]
         self._input_routing_channel = self._channels[0]
 
+    def _offered(self):
+        """With the set's sidechain_from_tracks, Live's way: the set's tracks by name."""
+        song = _runtime.document
+        if song is None or not getattr(_runtime.settings, "sidechain_from_tracks", False):
+            return self._types
+        names = [self._types[0]._display_name] + [t._name for t in song._tracks]
+        made = self.__dict__.setdefault("_by_name", {})
+        return [made.setdefault(name, RoutingOption(name)) for name in names]
+
     @property
     def available_input_routing_types(self):
-        return Vector(self._types)
+        return Vector(self._offered())
 
     @property
     def available_input_routing_channels(self):
@@ -44,7 +53,7 @@ class CompressorDevice(Device):
 
     @input_routing_type.setter
     def input_routing_type(self, value):
-        self._route("_input_routing_type", self._types, value)
+        self._route("_input_routing_type", self._offered(), value)
 
     @property
     def input_routing_channel(self):

@@ -43,7 +43,6 @@ class Device(LiveObject):
         """False when the device is switched off by its Device On parameter."""
         switch = next((p for p in self._parameters if p.name == "Device On"), None)
         return self._is_active and (switch is None or switch.value >= 0.5)
-
     can_have_chains = readonly("can_have_chains")
 
     @property

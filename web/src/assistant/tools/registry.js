@@ -43,6 +43,13 @@ import { makeCaptureMidi, makeFireClip, makeFireScene, makeRecordIntoSlot } from
 import { makeGroove, makeProbe, makeSongActions, makeSongSettings } from './session/song.js';
 import { makeTransport } from './session/transport.js';
 import { makeSelect, makeShowView, makeUndo } from './session/view.js';
+import { makeChainLint } from './chains/chainLint.js';
+import { makeChainRecipe } from './chains/chainRecipe.js';
+import { makeMixPreset } from './chains/mixPreset.js';
+import { makeMovement } from './sound/movement.js';
+import { makeShapeSound } from './sound/shapeSound.js';
+import { makeSoundControls } from './sound/soundControls.js';
+import { makeWubs } from './sound/wubs.js';
 
 export const toolMakers = Object.freeze({
   core: [
@@ -60,8 +67,10 @@ export const toolMakers = Object.freeze({
     makeSidechain, makeSongSettings, makeGroove, makeRack, makePluginPresets, makeAudioToMidi, makeRecordIntoSlot,
     makeAutomate, makeAutomateArrangement, makeLayOutSections, makeDrumPads, makeMeters, makeEnableInstrument,
     makeWarpMarkers, makeTakeLanes, makeReturnTracks, makeSongActions, makeSimpler, makeBounce, makeProbe,
+    // sound
+    makeSoundControls, makeShapeSound, makeMovement, makeWubs,
   ],
-  chains: [],
+  chains: [makeChainRecipe, makeChainLint, makeMixPreset],
   inRange: makeInRange,
   siblings: [],
 });

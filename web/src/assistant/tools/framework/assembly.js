@@ -17,10 +17,9 @@ function ordered(makers, context, names, what) {
 // context: {cmd, clock}, what every tool maker receives; identity: the page's
 // track identity; makers: {core, chains, inRange, siblings}.
 export function assembleTools(context, identity, makers) {
-  const unwrapped = [
-    ...ordered(makers.core ?? [], context, CORE_TOOL_NAMES, 'core'),
-    ...ordered(makers.chains ?? [], context, CHAIN_TOOL_NAMES, 'chain'),
-  ];
+  const core = ordered(makers.core ?? [], context, CORE_TOOL_NAMES, 'core');
+  // the chain tools run core tools themselves, unwrapped: they pass their own indices
+  const unwrapped = [...core, ...ordered(makers.chains ?? [], { ...context, core }, CHAIN_TOOL_NAMES, 'chain')];
   const withRange = makers.inRange ? [...unwrapped, makers.inRange(context, unwrapped)] : unwrapped;
   const named = withRange.map((tool) => withTrackNames(tool, context.cmd));
   const siblings = (makers.siblings ?? []).map((make) => make(context));

@@ -5,6 +5,7 @@ import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
 import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
+import { CHAIN_TOOL_NAMES, CORE_TOOL_NAMES } from './toolNames.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -28,13 +29,11 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list: the registered core tools in the declared order, then in_range", () => {
+  it("gives the page's list in the declared order, in_range after the core and chain tools", () => {
     const tools = assistantTools();
-    const inRange = tools.at(-1);
-    const core = tools.slice(0, -1).map((t) => t.name);
-    expect(core).toEqual(CORE_TOOL_NAMES.filter((name) => core.includes(name)));
-    expect(core).toHaveLength(18 + 51);
-    expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
+    const names = tools.map((t) => t.name);
+    expect(names).toEqual([...CORE_TOOL_NAMES, ...CHAIN_TOOL_NAMES, 'in_range'].filter((n) => names.includes(n)));
+    expect(Object.keys(tools.find((t) => t.name === 'in_range').input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 
   it.each([

@@ -21,3 +21,10 @@ export const IN_RANGE_TOOL_NAMES = Object.freeze([
   'add_expression', 'sustain_pedal', 'edit_clip', 'clip_tools', 'clip_settings', 'analyse_clip', 'shape_sound',
   'automate', 'smooth_join', 'get_clip_notes',
 ]);
+
+// The sibling plug-in's tools, declared last and in this order through the
+// siblings seam of the registry.
+export const SIBLING_TOOL_NAMES = Object.freeze([
+  'plexarium_live', 'mix_contribution', 'find_space', 'duck_check', 'mix_check', 'song_pass', 'try_move', 'mix_fix',
+  'mix_review', 'mix_target', 'plexarium_key', 'plexarium_snapshots', 'plexarium_capture',
+]);
