@@ -7,6 +7,8 @@ import bisect
 from . import _runtime
 from ._runtime import LiveObject
 
+_INFINITY = float("inf")
+
 
 class EnvelopeEvent(object):
     """A breakpoint as Live 12.2 hands it out (a value type)."""
@@ -45,9 +47,12 @@ class _Breakpoints(LiveObject):
         if time < 0.0 or length < 0.0:
             raise RuntimeError("Invalid time or length")
         end = time + length
-        kept = [p for p in self._points if not time <= p[0] <= end]
+        # The points stay sorted: the step replaces those inside [time, end].
+        points = self._points
+        low = bisect.bisect_left(points, (time, -_INFINITY))
+        high = bisect.bisect_right(points, (end, _INFINITY))
         added = [(time, value)] + ([(end, value)] if length > 0.0 else [])
-        self._write(sorted(kept + added), "insert envelope step")
+        self._write(points[:low] + added + points[high:], "insert envelope step")
 
     def value_at_time(self, time):
         time = _runtime.as_float(time)
