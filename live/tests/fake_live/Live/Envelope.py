@@ -47,12 +47,23 @@ class _Breakpoints(LiveObject):
         if time < 0.0 or length < 0.0:
             raise RuntimeError("Invalid time or length")
         end = time + length
-        # The points stay sorted: the step replaces those inside [time, end].
+        # The points stay sorted: the step replaces those inside [time, end],
+        # in place, and its undo keeps only what it took out (a dense lane
+        # of thousands of steps stays linear in time and memory).
         points = self._points
         low = bisect.bisect_left(points, (time, -_INFINITY))
         high = bisect.bisect_right(points, (end, _INFINITY))
+        removed = points[low:high]
         added = [(time, value)] + ([(end, value)] if length > 0.0 else [])
-        self._write(points[:low] + added + points[high:], "insert envelope step")
+        points[low:high] = added
+
+        def undo():
+            points[low:low + len(added)] = removed
+
+        def redo():
+            points[low:low + len(removed)] = added
+
+        _runtime.changed("insert envelope step", undo, redo)
 
     def value_at_time(self, time):
         time = _runtime.as_float(time)
