@@ -7,6 +7,8 @@ import bisect
 from . import _runtime
 from ._runtime import LiveObject
 
+_INFINITY = float("inf")
+
 
 class EnvelopeEvent(object):
     """A breakpoint as Live 12.2 hands it out (a value type)."""
@@ -45,9 +47,23 @@ class _Breakpoints(LiveObject):
         if time < 0.0 or length < 0.0:
             raise RuntimeError("Invalid time or length")
         end = time + length
-        kept = [p for p in self._points if not time <= p[0] <= end]
+        # The points stay sorted: the step replaces those inside [time, end],
+        # in place, and its undo keeps only what it took out (a dense lane
+        # of thousands of steps stays linear in time and memory).
+        points = self._points
+        low = bisect.bisect_left(points, (time, -_INFINITY))
+        high = bisect.bisect_right(points, (end, _INFINITY))
+        removed = points[low:high]
         added = [(time, value)] + ([(end, value)] if length > 0.0 else [])
-        self._write(sorted(kept + added), "insert envelope step")
+        points[low:high] = added
+
+        def undo():
+            points[low:low + len(added)] = removed
+
+        def redo():
+            points[low:low + len(removed)] = added
+
+        _runtime.changed("insert envelope step", undo, redo)
 
     def value_at_time(self, time):
         time = _runtime.as_float(time)

@@ -46,9 +46,11 @@ import { makeSelect, makeShowView, makeUndo } from './session/view.js';
 import { makeChainLint } from './chains/chainLint.js';
 import { makeChainRecipe } from './chains/chainRecipe.js';
 import { makeMixPreset } from './chains/mixPreset.js';
+import { makeAddExpression } from './sound/addExpression.js';
 import { makeMovement } from './sound/movement.js';
 import { makeShapeSound } from './sound/shapeSound.js';
 import { makeSoundControls } from './sound/soundControls.js';
+import { makeSustainPedal } from './sound/sustainPedal.js';
 import { makeWubs } from './sound/wubs.js';
 
 export const toolMakers = Object.freeze({
@@ -68,7 +70,7 @@ export const toolMakers = Object.freeze({
     makeAutomate, makeAutomateArrangement, makeLayOutSections, makeDrumPads, makeMeters, makeEnableInstrument,
     makeWarpMarkers, makeTakeLanes, makeReturnTracks, makeSongActions, makeSimpler, makeBounce, makeProbe,
     // sound
-    makeSoundControls, makeShapeSound, makeMovement, makeWubs,
+    makeSoundControls, makeShapeSound, makeMovement, makeWubs, makeAddExpression, makeSustainPedal,
   ],
   chains: [makeChainRecipe, makeChainLint, makeMixPreset],
   inRange: makeInRange,

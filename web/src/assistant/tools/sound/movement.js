@@ -15,10 +15,12 @@ import { round } from './points.js';
 import { rateBeats } from './rates.js';
 import { RECIPE_NAMES, RECIPES, recipeLanes } from './recipes.js';
 import { configureAdvice, envelopeSpec, resolveOnce } from './resolving.js';
+import { REQUEST_BUDGET, requestSize, writeEnvelopes } from './requests.js';
 import { synthControls } from './synthControls.js';
 
 const RECIPE_LIST = RECIPE_NAMES.join(', ');
 const TOO_FAST = ' cycle faster than a recorded pass can draw (it moves a control about every 60 ms): what landed is a rough outline. For that speed, write the movement into a session clip (it loops there exactly), or set the synth\'s own LFO (lfo_rate, lfo_amount with shape_sound).';
+const tooDense = (size) => `These lanes hold too many points to record in one pass (${Math.round(size / 1024)} KiB; Live's script takes 1024 KiB a request): use a slower rate, fewer lanes or a shorter range.`;
 const NO_CONTROLS_HOW = 'In Live, Configure the plug-in and move the controls you want, or give exact parameter names.';
 const MOVEMENT_HOW = (synth) => `${synth} shows Live only some of its controls. In Live, click the plug-in's Configure button (in its device title bar), move each of these in ${synth}'s window, then click Configure again; save the template as a new version so every song has them.`;
 
@@ -174,16 +176,16 @@ export const makeMovement = ({ cmd, clock }) => defineTool({
     if (advice) result.configure = advice;
 
     if (!isArrangementPlace(place)) {
-      const reply = await cmd('set_clip_envelope', {
-        ...placeParams(place), envelopes: drawn.map(({ control, points }) => ({ ...envelopeSpec(control), points })), clear: true,
-      });
-      return { ...result, written: reply?.written, where: `session clip, slot ${numberOr(place.slot, 0)}, looping with it` };
+      const { written } = await writeEnvelopes(cmd, placeParams(place), drawn.map(({ control, points }) => ({ ...envelopeSpec(control), points })));
+      return { ...result, written, where: `session clip, slot ${numberOr(place.slot, 0)}, looping with it` };
     }
     const params = {
       track_index: place.track, start: range.start, end: range.end,
       lanes: drawn.map(({ control, points }) => ({ ...envelopeSpec(control), points })),
     };
     if (typeof input.preroll === 'number') params.preroll = input.preroll;
+    const size = requestSize('start_automation_pass', params);
+    if (size > REQUEST_BUDGET) throw new Error(tooDense(size));
     const started = await cmd('start_automation_pass', params);
     const finished = await waitForPass(cmd, numberOr(started?.seconds, 0), clock);
     result.where = `arrangement, beats ${round(range.start, 3)}-${round(range.end, 3)}`;

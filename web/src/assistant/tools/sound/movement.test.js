@@ -67,6 +67,14 @@ describe('movement on the fake Live', () => {
     expect(cutoff.points.at(-1)[1]).toBeGreaterThan(19000); // the ramp reached the top
   });
 
+  it('refuses lanes too dense for one pass request before the pass starts', async () => {
+    at.sent.length = 0;
+    const lanes = ['cutoff', 'resonance', 'wavetable', 'osc a wt pos', 'drive', 'volume'].map((target) => ({ target, wave: 'square', rate: 0.0625 }));
+    await expect(movement().run({ track_index: BASS, start: 0, end: 256, lanes }))
+      .rejects.toThrow(/^These lanes hold too many points to record in one pass \(\d+ KiB; Live's script takes 1024 KiB a request\): use a slower rate, fewer lanes or a shorter range\.$/);
+    expect(sentOf('start_automation_pass')).toEqual([]);
+  });
+
   it.each([
     [{ recipe: 'sparkle' }, 'No recipe sparkle (recipes: breathe, wobble, gate, shimmer, drift, evolve, build, ping, stutter, autopan, sequence)'],
     [{}, 'Give a recipe (breathe, wobble, gate, shimmer, drift, evolve, build, ping, stutter, autopan, sequence) or lanes'],
@@ -90,6 +98,16 @@ describe('wubs on the fake Live', () => {
     expect(clip.notes).toHaveLength(result.notes);
     expect(Math.min(...clip.notes.map((n) => n[0]))).toBeGreaterThanOrEqual(41 - 2);
     expect((await envelopesOf(BASS, 1)).map((e) => [e.parameter, e.points.length])).toEqual(result.lanes.map((l) => [l.parameter.split(': ')[1], l.points]));
+  });
+
+  it('sends 32 bars of brostep, too dense for one request, in two, and every lane lands', async () => {
+    at.sent.length = 0;
+    const result = await wubs.run({ where: { track_index: BASS, clip_index: 3 }, bars: 32, style: 'brostep' });
+    const sizes = at.sent.filter((s) => s.type === 'set_clip_envelope').map((s) => JSON.stringify(s).length);
+    expect(sizes).toHaveLength(2);
+    expect(sizes.every((size) => size < 1024 * 1024)).toBe(true);
+    expect(result.written.map((w) => w.parameter)).toEqual(['Filter Cutoff', 'Filter 1 Res', 'Wavetable', 'Drive']);
+    expect((await envelopesOf(BASS, 3)).map((e) => e.points.length)).toEqual(result.lanes.map((l) => l.points));
   });
 
   it('keeps the notes and warns when nothing on the track can wobble', async () => {

@@ -13,6 +13,7 @@ import { whereSchema } from '../shared/schemas.js';
 import { round } from './points.js';
 import { rateName } from './rates.js';
 import { configureAdvice, envelopeSpec, resolveOnce } from './resolving.js';
+import { writeEnvelopes } from './requests.js';
 import { synthControls } from './synthControls.js';
 import { WOBBLE_STYLES, wobbleLane, wobbleNotes } from './wobble.js';
 
@@ -101,9 +102,7 @@ export const makeWubs = ({ cmd }) => defineTool({
     if (controls.loaded()) result.loaded = controls.loaded();
     if (resolved.skipped.length > 0 && controls.setup) result.configure = configureAdvice(controls.setup, WUBS_HOW(controls.setup.synth));
     if (lanes.length === 0) return { ...result, warning: NOTHING_TO_WOBBLE };
-    const reply = await cmd('set_clip_envelope', {
-      ...placeParams(place), envelopes: lanes.map(({ control, points }) => ({ ...envelopeSpec(control), points })), clear: true,
-    });
-    return { ...result, written: reply?.written };
+    const { written } = await writeEnvelopes(cmd, placeParams(place), lanes.map(({ control, points }) => ({ ...envelopeSpec(control), points })));
+    return { ...result, written };
   },
 });
