@@ -81,13 +81,14 @@ struct CutOnLive : ::testing::Test
         return names;
     }
 
-    // Band 8 of the device as name=value (display), in Live's order.
+    // Band 8 of the device's A channel, the one the cut sets, as name=value
+    // (display), in Live's order.
     juce::String band8 (int track, int device)
     {
         juce::StringArray texts;
         const auto result = liveCommand ("get_device_parameters", params ({ { "track_index", track }, { "device_index", device } }));
         for (const auto& p : *result["parameters"].getArray())
-            if (p["name"].toString().startsWith ("8 "))
+            if (p["name"].toString().startsWith ("8 ") && p["name"].toString().endsWith (" A"))
                 texts.add (p["name"].toString() + "=" + juce::String ((double) p["value"], 3) + " (" + p["display"].toString() + ")");
         return texts.joinIntoString (", ");
     }

@@ -62,7 +62,7 @@ describe('the browser preview', () => {
       expect(await panel.evaluate((p) => p.getBoundingClientRect().height)).toBeGreaterThan(100);
       await page().screenshot({ path: artefact(`preview-tab-${id}.png`) });
     }
-    await page().getByRole('button', { name: 'Settings' }).click();
+    await page().locator('button.settings__cog').click();
     const settings = page().locator('dialog.settings');
     await settings.waitFor({ state: 'visible' });
     expect(await settings.getByText('Browser preview (sample data)').count()).toBe(0); // on About only

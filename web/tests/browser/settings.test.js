@@ -8,7 +8,7 @@ import { artefact, browserSession } from './session.js';
 const session = browserSession();
 const page = () => session.page;
 const dialog = () => page().locator('dialog.settings');
-const cog = () => page().getByRole('button', { name: 'Settings' });
+const cog = () => page().locator('button.settings__cog');
 const nav = (id) => page().locator(`#settings-nav-${id}`);
 const pageTitle = () => dialog().locator('.settings__page-title');
 const isOpen = () => dialog().evaluate((d) => d.open);
