@@ -1,9 +1,9 @@
 #include "WindowPicture.h"
 
-#include <X11/Xlib.h>
+#include "XWindowPixels.h"
+
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -46,17 +46,6 @@ private:
     XErrorHandler previous = nullptr;
 };
 
-unsigned channel (unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const auto maximum = mask >> shift;
-    return (unsigned) (((pixel & mask) >> shift) * 255 / maximum);
-}
-
 bool isPlainArgb (const XImage& image)
 {
     const juce::uint32 probe = 1;
@@ -82,34 +71,24 @@ void copyInto (XImage& source, juce::Image& target)
         for (int x = 0; x < target.getWidth(); ++x)
         {
             const auto pixel = XGetPixel (&source, x, y);
-            row[x] = 0xff000000u | (channel (pixel, source.red_mask) << 16) | (channel (pixel, source.green_mask) << 8)
-                     | channel (pixel, source.blue_mask);
+            row[x] = 0xff000000u | (channelOf (pixel, source.red_mask) << 16) | (channelOf (pixel, source.green_mask) << 8)
+                     | channelOf (pixel, source.blue_mask);
         }
     }
 }
 
 juce::Image take (Display* display, Window window)
 {
-    XWindowAttributes attributes {}, root {};
+    XWindowAttributes attributes {};
+    ScreenPart part;
     if (! XGetWindowAttributes (display, window, &attributes) || attributes.map_state != IsViewable
-        || ! XGetWindowAttributes (display, attributes.root, &root))
+        || ! screenPartOf (display, window, attributes, part))
         return {};
 
-    // X refuses a picture reaching past the screen: only the part on it is read.
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    if (! XTranslateCoordinates (display, window, attributes.root, 0, 0, &rootX, &rootY, &child))
-        return {};
-    const int left = std::max (0, -rootX), top = std::max (0, -rootY);
-    const int width = std::min (attributes.width, root.width - rootX) - left;
-    const int height = std::min (attributes.height, root.height - rootY) - top;
-    if (width <= 0 || height <= 0)
-        return {};
-
-    XImage* image = XGetImage (display, window, left, top, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage (display, window, part.left, part.top, (unsigned) part.width, (unsigned) part.height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
-    juce::Image picture (juce::Image::ARGB, width, height, false);
+    juce::Image picture (juce::Image::ARGB, part.width, part.height, false);
     copyInto (*image, picture);
     XDestroyImage (image);
     return picture;

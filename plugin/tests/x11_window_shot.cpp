@@ -18,8 +18,8 @@
 // shot and close answer 1 when no viewable window has the title, wait-page
 // when the page is not shown within the time.
 #include "x11_windows.h"
+#include "XWindowPixels.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,18 +39,6 @@ bool isDarkBlue (unsigned r, unsigned g, unsigned b)
     return b >= r + 20 && b >= g + 15 && b < 140;
 }
 
-unsigned channel (unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const auto value = (pixel & mask) >> shift;
-    const auto maximum = mask >> shift;
-    return (unsigned) (value * 255 / maximum);
-}
-
 struct Picture
 {
     int width = 0, height = 0;
@@ -61,36 +49,28 @@ struct Picture
 // Pictures the window, writing it to path unless that is null.
 bool picture (Display* d, Window w, const char* path, Picture& result)
 {
-    XWindowAttributes a, screen;
-    if (! XGetWindowAttributes (d, w, &a) || ! XGetWindowAttributes (d, DefaultRootWindow (d), &screen))
+    // Only the part on the screen is taken, so the reading never depends on the window's size.
+    XWindowAttributes a;
+    ScreenPart part;
+    if (! XGetWindowAttributes (d, w, &a) || ! screenPartOf (d, w, a, part))
         return false;
-    // X refuses a picture of a window that reaches past the screen: only the
-    // part on the screen is taken, so the reading never depends on its size.
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates (d, w, DefaultRootWindow (d), 0, 0, &rootX, &rootY, &child);
-    const int left = std::max (0, -rootX), top = std::max (0, -rootY);
-    a.width = std::min (a.width, screen.width - rootX) - left;
-    a.height = std::min (a.height, screen.height - rootY) - top;
-    if (a.width <= 0 || a.height <= 0)
-        return false;
-    XImage* image = XGetImage (d, w, left, top, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage (d, w, part.left, part.top, (unsigned) part.width, (unsigned) part.height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
     FILE* out = path != nullptr ? std::fopen (path, "wb") : nullptr;
     if (out != nullptr)
-        std::fprintf (out, "P6\n%d %d\n255\n", a.width, a.height);
+        std::fprintf (out, "P6\n%d %d\n255\n", part.width, part.height);
     long navy = 0, light = 0, blue = 0;
-    for (int y = 0; y < a.height; ++y)
+    for (int y = 0; y < part.height; ++y)
     {
-        for (int x = 0; x < a.width; ++x)
+        for (int x = 0; x < part.width; ++x)
         {
             const auto pixel = XGetPixel (image, x, y);
-            const unsigned r = channel (pixel, image->red_mask), g = channel (pixel, image->green_mask),
-                           b = channel (pixel, image->blue_mask);
+            const unsigned r = channelOf (pixel, image->red_mask), g = channelOf (pixel, image->green_mask),
+                           b = channelOf (pixel, image->blue_mask);
             navy += isNavy (r, g, b) ? 1 : 0;
             blue += isDarkBlue (r, g, b) ? 1 : 0;
-            light += (y > a.height / 10 && r + g + b > 3 * 160) ? 1 : 0;
+            light += (y > part.height / 10 && r + g + b > 3 * 160) ? 1 : 0;
             if (out != nullptr)
             {
                 const unsigned char rgb[3] = { (unsigned char) r, (unsigned char) g, (unsigned char) b };
@@ -101,8 +81,8 @@ bool picture (Display* d, Window w, const char* path, Picture& result)
     if (out != nullptr)
         std::fclose (out);
     XDestroyImage (image);
-    const double area = (double) a.width * a.height;
-    result = { a.width, a.height, (double) navy / area, (double) blue / area, light };
+    const double area = (double) part.width * part.height;
+    result = { part.width, part.height, (double) navy / area, (double) blue / area, light };
     return true;
 }
 

@@ -67,6 +67,7 @@ describe('barBeatPhase', () => {
     ['half way through beat 2 of bar 2 in 4/4', { ppq: 5.5, barStart: 4 }, { bar: 2, beat: 2, phase: 0.5 }],
     ['beat 5 of bar 1 in 6/8', { ppq: 2.25, barStart: 0, sigNum: 6, sigDen: 8 }, { bar: 1, beat: 5, phase: 0.5 }],
     ['bar 3 in 6/8', { ppq: 6, barStart: 6, sigNum: 6, sigDen: 8 }, { bar: 3, beat: 1, phase: 0 }],
+    ['half way through beat 2 of bar 3 in 7/8 (bars of 3.5 quarter notes)', { ppq: 7.75, barStart: 7, sigNum: 7, sigDen: 8 }, { bar: 3, beat: 2, phase: 0.5 }],
     ['a position before the bar start', { ppq: 3, barStart: 4 }, { bar: 2, beat: 1, phase: 0 }],
   ])('places %s', (_, transport, expected) => {
     const result = at(transport);

@@ -190,6 +190,7 @@ describe('following Live\'s selection', () => {
     ['the loop brace', 4, 4, { on: false, start: 8, length: 6 }, 37, { start: 8, length: 6 }],
     ['the bar at the play position without a brace', 4, 4, { on: true, start: 0, length: 0 }, 37, { start: 36, length: 4 }],
     ['a 6/8 bar at the play position', 6, 8, { length: 0 }, 10, { start: 9, length: 3 }],
+    ['a 7/8 bar at the play position', 7, 8, { length: 0 }, 10, { start: 7, length: 3.5 }],
   ])('in the arrangement takes %s', async (_, num, den, loop, songTime, span) => {
     const { fake, ops } = await liveOpsOn(scripted);
     Object.assign(fake.live.session, { signature_numerator: num, signature_denominator: den });

@@ -67,10 +67,21 @@ describe('labels', () => {
     },
   );
 
-  it('counts the shell\'s bars in the set\'s signature and names the clip in the way', () => {
+  // A bar is numerator × 4 / denominator quarter notes: counting the numerator
+  // would make the 6/8 span bars 2–3 and the 7/8 one bar 2.
+  it.each([
+    ['4/4', 4, 4, arrangement(16, 8), 'Bass · bars 5–6'],
+    ['6/8, a bar of 3 beats', 6, 8, arrangement(9, 6), 'Bass · bars 4–5'],
+    ['7/8, a bar of 3.5 beats', 7, 8, arrangement(7, 7), 'Bass · bars 3–4'],
+    ['3/4', 3, 4, arrangement(6, 6), 'Bass · bars 3–4'],
+  ])('counts the shell\'s bars in %s', (_, sigNum, sigDen, target, label) => {
+    const set = { ...sampleSet(), sigNum, sigDen };
+    expect(targetReadout(set, target)).toBe(label);
+    expect(destinationText(set, target)).toBe(`${label} · arrangement`);
+  });
+
+  it('names the clip in the way', () => {
     const set = { ...sampleSet(), sigNum: 6, sigDen: 8 };
-    expect(targetReadout(set, arrangement(9, 6))).toBe('Bass · bars 4–5');
-    expect(destinationText(set, arrangement(9, 6))).toBe('Bass · bars 4–5 · arrangement');
     expect(destinationText(set, { track: 2, slot: 0, mode: 'session' })).toBe('Pads · slot 1 · "Am F C G"');
     expect(destinationText(set, { track: 3, slot: 0, mode: 'session' })).toBe('Lead · slot 1 · empty');
     expect(destinationText(set, { track: 9, slot: 0, mode: 'session' })).toBe('no slot picked');

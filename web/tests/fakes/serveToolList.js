@@ -5,25 +5,13 @@
 // (Anthropic tools, OpenAI functions), prints "ok: …" or the problems and
 // exits (0 or 1).
 //   node serveToolList.js
-import { readFileSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { createToolbox } from '../../src/assistant/tools/framework/toolbox.js';
 import { toolMakers } from '../../src/assistant/tools/registry.js';
-import { anthropicMessage, openaiCompletion, startFakeProvider, textBlock } from './providers.js';
+import { anthropicMessage, openaiCompletion, textBlock } from './providers.js';
+import { judgeReportOnLine, serveFakes } from './serveFakes.js';
 
 const expected = createToolbox({ send: async () => null, makers: toolMakers }).assistantTools().map((t) => t.name);
-const fakes = { anthropic: await startFakeProvider('anthropic'), openai: await startFakeProvider('openai') };
-fakes.anthropic.answer(anthropicMessage([textBlock('These.')]));
-fakes.openai.answer(openaiCompletion({ content: 'These.' }));
-console.log(`anthropic=${fakes.anthropic.url}`);
-console.log(`openai=${fakes.openai.url}`);
-console.log('ready');
-
-const finish = async (code) => {
-  await fakes.anthropic.close();
-  await fakes.openai.close();
-  process.exit(code);
-};
+const fakes = await serveFakes({ anthropic: [anthropicMessage([textBlock('These.')])], openai: [openaiCompletion({ content: 'These.' })] });
 
 function problemsOf(report) {
   const problems = [];
@@ -37,16 +25,7 @@ function problemsOf(report) {
   return problems;
 }
 
-const input = createInterface({ input: process.stdin });
-input.on('line', (file) => {
-  let problems;
-  try {
-    problems = problemsOf(JSON.parse(readFileSync(file.trim(), 'utf8')));
-  } catch (error) {
-    problems = [`the report cannot be read: ${error.message}`];
-  }
+judgeReportOnLine(fakes, (report) => {
   const chars = JSON.stringify(fakes.anthropic.requests[0]?.body?.tools ?? []).length;
-  console.log(problems.length === 0 ? `ok: ${expected.length} tools in order on both providers, ${chars} characters of Anthropic declarations` : problems.join('\n'));
-  finish(problems.length === 0 ? 0 : 1);
+  return { problems: problemsOf(report), ok: `ok: ${expected.length} tools in order on both providers, ${chars} characters of Anthropic declarations` };
 });
-input.on('close', () => finish(1));

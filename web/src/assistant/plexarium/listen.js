@@ -3,6 +3,7 @@
 // in Live (playback it started, the loop switch) is put back however it ends.
 import { isObject } from '../../bridge/read.js';
 import { pageClock } from '../tools/shared/clock.js';
+import { beatsPerBarOfLive } from '../tools/shared/signature.js';
 import { liveReadings } from './liveFiles.js';
 import { NO_INSTANCE, NO_LOOP, NOT_PLAYING } from './texts.js';
 
@@ -11,7 +12,8 @@ const QUIET_LUFS = -60;
 const QUIET_REREADS = 24;
 const REREAD_MS = 500;
 
-// Bars count from 1; a bar is 4 beats unless the song says otherwise.
+// Bars count from 1; a bar is 4 beats unless the song says otherwise
+// (numerator × 4 / denominator: Live counts quarter notes).
 export const barToBeats = (bar, beatsPerBar = BEATS_PER_BAR) => (bar - 1) * beatsPerBar;
 export const beatsToBar = (beats, beatsPerBar = BEATS_PER_BAR) => beats / beatsPerBar + 1;
 
@@ -36,7 +38,7 @@ async function startSection(cmd, options, restore) {
     const start = numberOr(brace.start, 0);
     const length = numberOr(brace.length, 0);
     if (!(length > 0)) throw new Error(NO_LOOP);
-    const perBar = numberOr(selection?.signature_numerator, BEATS_PER_BAR) || BEATS_PER_BAR;
+    const perBar = beatsPerBarOfLive(session);
     const section = `bars ${beatsToBar(start, perBar)}-${beatsToBar(start + length, perBar)}`;
     const switched = await cmd('set_loop', { on: true, start, length }).then(() => brace.on !== true, () => false);
     if (switched) restore.unshift({ what: 'the loop switch', type: 'set_loop', params: { on: false } });
@@ -46,7 +48,7 @@ async function startSection(cmd, options, restore) {
   }
   // Only playback this call starts is stopped afterwards.
   const session = await cmd('get_session_info', {}).catch(() => null);
-  const started = await play(cmd, session, barToBeats(bar), restore);
+  const started = await play(cmd, session, barToBeats(bar, beatsPerBarOfLive(session)), restore);
   return { started, section: `from bar ${bar}`, waitSeconds: clamp(listenSeconds ?? 4, 2, 20) };
 }
 

@@ -10,7 +10,7 @@ import { NO_INSTANCE } from './texts.js';
 
 // A set whose loop brace lies at bars 5-7, switched off, Live stopped; the
 // sibling's instances as given, on one clock that records every wait.
-function world({ instances = [{ id: 'b', name: 'Bass', db: -30 }], loop = { on: false, start: 16, length: 8 }, playing = false, fail = {} } = {}) {
+function world({ instances = [{ id: 'b', name: 'Bass', db: -30 }], loop = { on: false, start: 16, length: 8 }, playing = false, fail = {}, signature = [4, 4] } = {}) {
   const exchange = memoryExchange();
   const publisher = fakePublisher({ store: memoryStore(exchange), instances });
   const slept = [];
@@ -18,8 +18,8 @@ function world({ instances = [{ id: 'b', name: 'Bass', db: -30 }], loop = { on: 
   const reply = (type, value) => (params) => { if (fail[type]) throw new Error(fail[type]); return typeof value === 'function' ? value(params) : value; };
   const live = commandRecorder({
     set_song: reply('set_song', {}),
-    get_selection: reply('get_selection', { loop, signature_numerator: 4 }),
-    get_session_info: reply('get_session_info', { tempo: 120, is_playing: playing }),
+    get_selection: reply('get_selection', { loop, signature_numerator: signature[0], signature_denominator: signature[1] }),
+    get_session_info: reply('get_session_info', { tempo: 120, is_playing: playing, signature_numerator: signature[0], signature_denominator: signature[1] }),
     set_loop: reply('set_loop', (p) => p),
     play_from: reply('play_from', (p) => ({ playing: true, from: p.beats })),
     stop_playback: reply('stop_playback', { playing: false }),
@@ -54,13 +54,25 @@ describe('listen', () => {
     expect(w.slept[0]).toBe(ms);
   });
 
-  it('plays from a bar, four beats a bar, and stops only playback it started', async () => {
+  it('plays from a bar, four beats a bar in 4/4, and stops only playback it started', async () => {
     const w = world();
     expect((await listen(w.store, w.cmd, { play_from_bar: 9 }, w.clock)).section).toBe('from bar 9');
     expect(sent(w.live)).toEqual(['set_song {"back_to_arranger":false}', 'play_from {"beats":32}', 'stop_playback {}']);
     const playing = world({ playing: true, loop: { on: true, start: 0, length: 16 } });
     await listen(playing.store, playing.cmd, { range: 'loop' }, playing.clock);
     expect(sent(playing.live)).toEqual(['set_song {"back_to_arranger":false}', 'set_loop {"on":true,"start":0,"length":16}', 'play_from {"beats":0}']);
+  });
+
+  // A bar is numerator × 4 / denominator beats: 3 in 6/8, 3.5 in 7/8.
+  it.each([
+    ['6/8', [6, 8], { start: 9, length: 6 }, 'bars 4-6', 24],
+    ['7/8', [7, 8], { start: 7, length: 7 }, 'bars 3-5', 28],
+  ])('counts the bars of a %s song', async (_, signature, loop, section, beats) => {
+    const looped = world({ signature, loop: { on: true, ...loop } });
+    expect((await listen(looped.store, looped.cmd, { range: 'loop' }, looped.clock)).section).toBe(section);
+    const fromBar = world({ signature });
+    await listen(fromBar.store, fromBar.cmd, { play_from_bar: 9 }, fromBar.clock);
+    expect(sent(fromBar.live)).toContain(`play_from {"beats":${beats}}`);
   });
 
   it('reads again every 500 ms while everything is quiet, up to 24 times', async () => {

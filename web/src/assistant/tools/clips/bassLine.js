@@ -2,12 +2,11 @@
 import { isObject } from '../../../bridge/read.js';
 import { bassPatterns, generateBass } from '../../../music/generators/bass.js';
 import { chordSegments, defaultLoop } from '../../../music/generators/chordSource.js';
-import { clamp } from '../../../music/noteHelpers.js';
 import { scaleById } from '../../../music/scales.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { createClip, readClip } from '../shared/clipIo.js';
-import { flagOr, numberOr, textOr } from '../shared/inputs.js';
-import { isArrangementPlace, placeOf } from '../shared/places.js';
+import { barsWithin, flagOr, numberOr, textOr } from '../shared/inputs.js';
+import { placeOf, placeText } from '../shared/places.js';
 import { whereSchema } from '../shared/schemas.js';
 import { beatsPerBarOfLive } from '../shared/signature.js';
 import { scaleOfLive } from '../shared/songScale.js';
@@ -27,7 +26,7 @@ async function chordsToFollow(cmd, input, song) {
     const clip = await readClip(cmd, placeOf(input.chords));
     return { segments: chordSegments(clip.notes), length: Math.max(clip.length, song.beatsPerBar), from: clip.name || 'the chord clip' };
   }
-  const bars = clamp(Math.round(numberOr(input.bars, 4)), 1, 32);
+  const bars = barsWithin(input.bars, 4);
   return { segments: defaultLoop(song.root, song.steps, bars, song.beatsPerBar), length: bars * song.beatsPerBar, from: 'four chords of the key' };
 }
 
@@ -66,7 +65,6 @@ export const makeBassLine = ({ cmd }) => defineTool({
     if (typeof input.gate === 'number') options.gate = input.gate;
     const notes = generateBass(segments, options);
     const written = await createClip(cmd, place, textOr(input.name, `Bass ${pattern}`), length, notes, flagOr(input.replace));
-    const where = isArrangementPlace(place) ? `arrangement, beat ${place.start}` : `session slot ${numberOr(place.slot, 0)}`;
-    return { pattern, from, notes: notes.length, length, where, written };
+    return { pattern, from, notes: notes.length, length, where: placeText(place), written };
   },
 });

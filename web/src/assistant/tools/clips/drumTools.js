@@ -4,7 +4,7 @@ import { clamp } from '../../../music/noteHelpers.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { createClip } from '../shared/clipIo.js';
 import { kitOfTrack } from '../shared/drumKits.js';
-import { flagOr, numberOr, textOr } from '../shared/inputs.js';
+import { barsWithin, flagOr, numberOr, textOr } from '../shared/inputs.js';
 import { placeOf } from '../shared/places.js';
 import { whereSchema } from '../shared/schemas.js';
 import { songBeatsPerBar } from '../shared/songBars.js';
@@ -15,7 +15,6 @@ const HAT_STYLES = ['8ths', '16ths', 'offbeat', 'rolling'];
 const PADS = "It uses the track's own Drum Rack pad map (kick, snare, toms, hats, crash by pad name), else General MIDI notes.";
 
 const oneOf = (x, allowed, fallback) => (allowed.includes(x) ? x : fallback);
-const barsWithin = (x, fallback) => clamp(Math.round(numberOr(x, fallback)), 1, 32);
 // The fill generator plays half a beat to eight beats; the clip holds what it plays.
 const FILL_BEATS = [0.5, 8];
 

@@ -15,3 +15,6 @@ export function numberOr(x, fallback) {
 export const textOr = (x, fallback = '') => (typeof x === 'string' ? x : fallback);
 
 export const flagOr = (x, fallback = false) => (typeof x === 'boolean' ? x : fallback);
+
+// The length of a part a tool writes: whole bars, 1 to 32.
+export const barsWithin = (x, fallback) => Math.min(32, Math.max(1, Math.round(numberOr(x, fallback))));

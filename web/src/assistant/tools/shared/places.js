@@ -14,6 +14,9 @@ export function placeOf(input) {
 
 export const isArrangementPlace = (place) => typeof place.start === 'number' && typeof place.slot !== 'number';
 
+// Where a written part went, as a tool's result says it.
+export const placeText = (place) => (isArrangementPlace(place) ? `arrangement, beat ${place.start}` : `session slot ${numberOr(place.slot, 0)}`);
+
 // The place as command params.
 export function placeParams(place) {
   return isArrangementPlace(place)

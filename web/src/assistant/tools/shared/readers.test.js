@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { commandRecorder } from '../../../../tests/fakes/liveKit/index.js';
 import { makeAssistantCommand } from '../framework/assistantCommand.js';
-import { flagOr, numberOr, textOr } from './inputs.js';
+import { barsWithin, flagOr, numberOr, textOr } from './inputs.js';
 import { applyNoteFields } from './noteFields.js';
-import { placeOf, placeOrSelection, placeParams } from './places.js';
+import { placeOf, placeOrSelection, placeParams, placeText } from './places.js';
 import { deviceAddress, noteForLive } from './schemas.js';
 import { shapePoints } from './shapes.js';
 import { scaleIdOfLive } from './songScale.js';
@@ -13,6 +13,10 @@ describe('loose input', () => {
     [3, 3], ['3', 3], [' -2.5 ', -2.5], ['1e2', 100], ['3 tracks', 0], ['', 0], [Number.NaN, 0], [Infinity, 0],
     ['Infinity', 0], [null, 0], [true, 0], [[4], 0],
   ])('numberOr(%j) is %j', (x, want) => expect(numberOr(x, 0)).toBe(want));
+
+  it.each([[undefined, 4], ['8', 8], [2.6, 3], [0, 1], [-3, 1], [40, 32], ['x', 4]])('barsWithin(%j) is %j', (x, want) => {
+    expect(barsWithin(x, 4)).toBe(want);
+  });
 
   it('textOr and flagOr take only their own type', () => {
     expect([textOr('Bass'), textOr(4), textOr(null, 'x')]).toEqual(['Bass', '', 'x']);
@@ -30,6 +34,10 @@ describe('clip places', () => {
     expect(placeOf(input)).toEqual(place);
     expect(placeParams(placeOf(input))).toEqual(params);
   });
+
+  it.each([[{ track: 1, slot: 2 }, 'session slot 2'], [{ track: 1 }, 'session slot 0'], [{ track: 1, start: 16, length: 8 }, 'arrangement, beat 16']])(
+    'names %j as %j', (place, text) => expect(placeText(place)).toBe(text),
+  );
 
   const selected = (selection) => makeAssistantCommand(commandRecorder({ get_selection: selection }).send);
   it.each([

@@ -2,13 +2,13 @@
 // lanes as looping clip envelopes; an arrangement range is recorded in one
 // automation pass.
 import { isObject, list } from '../../../bridge/read.js';
-import { beatsPerBar } from '../../../music/meter.js';
 import { clamp } from '../../../music/noteHelpers.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { readClip } from '../shared/clipIo.js';
 import { numberOr, textOr } from '../shared/inputs.js';
 import { isArrangementPlace, placeOrSelection, placeParams } from '../shared/places.js';
 import { whereSchema } from '../shared/schemas.js';
+import { beatsPerBarOfLive } from '../shared/signature.js';
 import { waitForPass } from '../shared/waitForPass.js';
 import { WAVES, laneOf, tooFastToRecord } from './lanes.js';
 import { round } from './points.js';
@@ -121,7 +121,7 @@ export const makeMovement = ({ cmd, clock }) => defineTool({
     const ranged = typeof input.track_index === 'number' && typeof input.start === 'number' && typeof input.end === 'number' && !isObject(input.where);
     const place = ranged ? { track: input.track_index, start: input.start } : await placeOrSelection(cmd, input);
     const info = await cmd('get_session_info', {});
-    const bar = beatsPerBar(numberOr(info?.signature_numerator, 4), numberOr(info?.signature_denominator, 4));
+    const bar = beatsPerBarOfLive(info);
 
     const lanes = [];
     const recipe = textOr(input.recipe);

@@ -5,6 +5,7 @@ import { makeWubs } from './wubs.js';
 
 const BASS = 0;
 const HIDDEN = 2;
+const VOX = 6; // [Utility, Plexarium]
 
 const at = fakeLiveSuite('sound_tools.json');
 const cmd = (type, params) => at.cmd(type, params);
@@ -49,6 +50,13 @@ describe('movement on the fake Live', () => {
     expect(result.configure.synth).toBe('Serum 2');
     // clear true clears what it writes; the resonance lane of the recipe before stays
     expect((await envelopesOf(BASS, 0)).map((e) => [e.device, e.parameter])).toEqual([['Serum 2', 'Filter 1 Res'], ['Serum 2', 'Filter Cutoff'], ['Mixer', 'B-Send']]);
+  });
+
+  it('writes each lane to its own control when the Auto Filter it loads lands in front of a control already resolved', async () => {
+    const result = await movement().run({ where: { track_index: VOX, clip_index: 0 }, recipe: 'wobble' });
+    expect(result.loaded).toBe('Auto Filter (the synth shows Live no filter)');
+    expect(result.lanes.map((l) => l.parameter)).toEqual(['Utility: Bass Freq', 'Auto Filter: Resonance']);
+    expect((await envelopesOf(VOX, 0)).map((e) => [e.device, e.parameter])).toEqual([['Utility', 'Bass Freq'], ['Auto Filter', 'Resonance']]);
   });
 
   it('records an arrangement range in one pass, and names the lanes too fast for it', async () => {

@@ -69,10 +69,11 @@ export async function synthControls(cmd, track, deviceIndex, fallback = true) {
   let described = await trackOf(cmd, track);
   const sends = list(list((await cmd('get_routing', {}))?.tracks)[track]?.sends);
   let devices = list(described.devices);
-  const instrumentAt = instrumentIndex(devices, deviceIndex);
+  let instrumentAt = instrumentIndex(devices, deviceIndex);
   const instrument = devices[instrumentAt];
   let loaded = null;
   let read = new Map(); // device index → its parameters, each device read once
+  const given = []; // the device controls handed out, which a load in front of them moves
 
   const paramsOf = (index) => {
     if (!read.has(index)) {
@@ -103,9 +104,22 @@ export async function synthControls(cmd, track, deviceIndex, fallback = true) {
       const params = await paramsOf(index);
       let at = params.findIndex((p) => textOr(p.name).toLowerCase() === target);
       if (at < 0 && role) at = roleIndex(params.map((p) => p.name), target);
-      if (at >= 0) return deviceControl(devices[index], index, params[at]);
+      if (at >= 0) {
+        const control = deviceControl(devices[index], index, params[at]);
+        given.push(control);
+        return control;
+      }
     }
     return null;
+  };
+
+  // A device loaded at `at` moves every device from there on one place up:
+  // the reads, the instrument and the controls already handed out follow.
+  const shiftFrom = (at) => {
+    const moved = (index) => (index >= at ? index + 1 : index);
+    read = new Map([...read].map(([index, params]) => [moved(index), params]));
+    if (instrumentAt >= 0) instrumentAt = moved(instrumentAt);
+    for (const control of given) control.device_index = moved(control.device_index);
   };
 
   // One Auto Filter in front of the chain's tail, opened to 0.6 of its range.
@@ -116,9 +130,7 @@ export async function synthControls(cmd, track, deviceIndex, fallback = true) {
     described = await trackOf(cmd, track);
     devices = list(described.devices);
     const at = typeof reply.device_index === 'number' && reply.device_index >= 0 ? reply.device_index : before;
-    const shifted = new Map();
-    for (const [index, params] of read) shifted.set(index >= at ? index + 1 : index, params);
-    read = shifted;
+    shiftFrom(at);
     const params = await paramsOf(at);
     const freq = params.find((p) => p.name === 'Freq' || p.name === 'Frequency');
     if (freq) {
@@ -131,7 +143,9 @@ export async function synthControls(cmd, track, deviceIndex, fallback = true) {
 
   return {
     track: described,
-    instrument: instrument ? { ...instrument, index: instrumentAt } : null,
+    get instrument() {
+      return instrument ? { ...instrument, index: instrumentAt } : null;
+    },
     setup: instrument ? setupOf(instrument.name) : null,
     loaded: () => loaded,
     names: async () => (instrumentAt >= 0 ? (await paramsOf(instrumentAt)).map((p) => textOr(p.name)) : []),

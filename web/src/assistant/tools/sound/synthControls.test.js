@@ -7,6 +7,7 @@ import { synthControls } from './synthControls.js';
 const BASS = 0;
 const SUB = 1;
 const HIDDEN = 2;
+const VOX = 6; // [Utility, Plexarium]: no instrument, the whole chain is tail
 
 const at = fakeLiveSuite('sound_tools.json');
 const cmd = (type, params) => at.cmd(type, params);
@@ -53,6 +54,22 @@ describe('synthControls on the fake Live', () => {
     expect(await controls.resolve('drive')).toBeNull(); // once per call
     expect(controls.loaded()).toBe('Auto Filter');
     expect(await chain(SUB)).toEqual(['Pure Sub', 'Corpus', 'Auto Filter', 'Utility']);
+  });
+
+  it('keeps the controls it handed out on their devices when the Auto Filter lands in front of them', async () => {
+    const controls = await synthControls(cmd, VOX);
+    const cutoff = await controls.resolve('cutoff'); // the first device stands in for the instrument
+    expect(cutoff).toMatchObject({ label: 'Utility: Bass Freq', device_index: 0 });
+    const resonance = await controls.resolve('resonance');
+    expect(await chain(VOX)).toEqual(['Auto Filter', 'Utility', 'Plexarium']);
+    expect(resonance).toMatchObject({ label: 'Auto Filter: Resonance', device_index: 0 });
+    expect(cutoff.device_index).toBe(1);
+    for (const control of [cutoff, resonance]) {
+      const read = await cmd('get_device_parameters', { track_index: VOX, device_index: control.device_index });
+      expect([read.device, read.parameters[control.index]?.name]).toEqual([control.device, control.param]);
+    }
+    expect(controls.instrument).toMatchObject({ name: 'Utility', index: 1 });
+    expect(await controls.names()).toContain('Bass Freq');
   });
 
   it('names a track that is not there', async () => {

@@ -2,14 +2,14 @@
 // the same clip.
 import { isObject, list } from '../../../bridge/read.js';
 import { scaleOfLiveName } from '../../../music/liveScales.js';
-import { beatsPerBar } from '../../../music/meter.js';
 import { clamp } from '../../../music/noteHelpers.js';
 import { pitchClass, pitchNames } from '../../../music/notes.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { createClip } from '../shared/clipIo.js';
-import { flagOr, numberOr, textOr } from '../shared/inputs.js';
-import { isArrangementPlace, placeOf, placeOrSelection, placeParams } from '../shared/places.js';
+import { barsWithin, flagOr, numberOr, textOr } from '../shared/inputs.js';
+import { placeOf, placeOrSelection, placeParams, placeText } from '../shared/places.js';
 import { whereSchema } from '../shared/schemas.js';
+import { beatsPerBarOfLive } from '../shared/signature.js';
 import { round } from './points.js';
 import { rateName } from './rates.js';
 import { configureAdvice, envelopeSpec, resolveOnce } from './resolving.js';
@@ -62,11 +62,11 @@ export const makeWubs = ({ cmd }) => defineTool({
   run: async (input) => {
     const place = await wubsPlace(cmd, input);
     const info = await cmd('get_session_info', {});
-    const bar = beatsPerBar(numberOr(info?.signature_numerator, 4), numberOr(info?.signature_denominator, 4));
+    const bar = beatsPerBarOfLive(info);
     const scale = scaleOfLiveName(textOr(info?.scale_name, 'Minor'));
     const root = pitchClass(Math.round(numberOr(input.root, numberOr(info?.root_note, 5))));
     const style = Object.hasOwn(WOBBLE_STYLES, input.style) ? input.style : 'dubstep';
-    const bars = clamp(Math.round(numberOr(input.bars, 4)), 1, 32);
+    const bars = barsWithin(input.bars, 4);
     const length = bars * bar;
     const { notes, segments } = wobbleNotes(style, bars, bar, root, scale.steps, numberOr(input.seed, 1));
     await createClip(cmd, place, textOr(input.name) || `Wubs ${style}`, length, notes, flagOr(input.replace, false));
@@ -93,7 +93,7 @@ export const makeWubs = ({ cmd }) => defineTool({
       style,
       bars,
       key: `${pitchNames[root]} ${scale.name}`,
-      where: isArrangementPlace(place) ? `arrangement, beat ${place.start}` : `session slot ${numberOr(place.slot, 0)}`,
+      where: placeText(place),
       notes: notes.length,
       rates: [...new Set(segments.map((s) => rateName(s.rate)))],
       lanes: lanes.map(({ target, control, points }) => ({ target, parameter: control.label, points: points.length })),
