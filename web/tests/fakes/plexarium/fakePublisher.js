@@ -24,26 +24,34 @@ const dbAt = (instance, seconds, hz) => {
   return level + (instance.tilt ? instance.tilt(hz) : 0);
 };
 
-function liveFile(instance, now, start) {
+function liveFile(instance, now, start, transport) {
   const seconds = (now - start) / 1000;
   const thirds = CENTRES.map((hz) => {
     const db = dbAt(instance, seconds, hz);
     return { hz, db, l: db, r: db, s: db - 20 };
   });
   const loud = powerSum(thirds.map((t) => t.db)) - 3;
+  const bands = BANDS.map((band) => ({ name: band.name, db: powerSum(thirds.filter((t) => t.hz >= band.lo && t.hz < band.hi).map((t) => t.db)) }));
+  const extra = {};
+  // transientDb: the per-band dynamics of a 0.16.0 instance (10 or more reads as short, 5 or less as sustained).
+  if (typeof instance.transientDb === 'number') {
+    extra.dynamics = bands.map((band) => ({ name: band.name, midDb: band.db, sideDb: band.db - 20, correlation: 0.9, transientDb: instance.transientDb }));
+  }
+  if (instance.key) extra.key = instance.key;
   return {
     id: instance.id,
     instance: instance.name,
     version: '0.16.0',
     updated: now,
-    transport: { playing: true, bar: 1 + Math.floor(seconds / 2) },
+    transport: transport ? transport(now) : { playing: true, bar: 1 + Math.floor(seconds / 2) },
     meters: {
       crestDb: 10, correlation: 0.9, harsh: { crest3k: 8, crest7k: 7, level3k: loud - 12, level7k: loud - 18 },
       lufs: { momentary: loud, short: loud, integrated: loud }, maxTruePeakDb: loud + 8,
     },
-    bands: BANDS.map((band) => ({ name: band.name, db: powerSum(thirds.filter((t) => t.hz >= band.lo && t.hz < band.hi).map((t) => t.db)) })),
+    bands,
     trouble: [],
     thirds,
+    ...extra,
   };
 }
 
@@ -65,8 +73,11 @@ function snapshotFile(instance, name, seconds, source) {
 }
 
 // instances: [{id, name, db: dB or (seconds) → dB, tilt?: (hz) → dB,
-//   answer?: 'ok' | 'fail' | 'late' | 'never', error?, lateMs?}].
-export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
+//   transientDb?, key?: the key reading to publish,
+//   answer?: 'ok' | 'fail' | 'late' | 'never' | 'taken' (takes the request,
+//   never answers), error?, lateMs?}]; transport?: (now) → {playing, bar}.
+// db and tilt may read a fake set, so the readings follow its mixer.
+export function fakePublisher({ store, instances, now: start = 1_000_000, transport = null }) {
   let now = start;
   let lastPublished = -Infinity;
   const stale = new Set();
@@ -75,7 +86,7 @@ export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
 
   async function publish() {
     for (const instance of instances) {
-      if (!stale.has(instance.id)) await store.write('live', `${instance.id}.json`, JSON.stringify(liveFile(instance, now, start)));
+      if (!stale.has(instance.id)) await store.write('live', `${instance.id}.json`, JSON.stringify(liveFile(instance, now, start, transport)));
     }
   }
 
@@ -105,6 +116,10 @@ export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
       }
       const instance = instances.find((i) => !request.target || i.name === request.target);
       if (!instance || instance.answer === 'never') continue;
+      if (instance.answer === 'taken') {
+        await store.remove('requests', file);
+        continue;
+      }
       const late = instance.answer === 'late' ? instance.lateMs ?? 60000 : 0;
       seen.set(file, { request, instance, due: now + (Number(request.seconds) || 0) * 1000 + late });
     }
