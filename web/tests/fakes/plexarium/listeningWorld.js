@@ -55,7 +55,7 @@ function bend(devices, hz) {
 // likewise, master {devices}; instances [{id, name, of (track name) or bus:
 // true, db, tilt?: (hz, seconds) → dB, transientDb?, key?, ducks?: {key, db}:
 // that much lower while the key track sounds}].
-export function listeningWorld({ tracks = [], returns = [], master = { devices: [] }, instances = [], session = {}, locators = null, meters = null } = {}) {
+export function listeningWorld({ tracks = [], returns = [], master = { devices: [] }, instances = [], session = {}, locators = null, meters = null, heard = true } = {}) {
   const exchange = memoryExchange();
   const set = {
     tracks: tracks.map((t) => ({ muted: false, volume_db: 0, devices: [], ...t })),
@@ -65,18 +65,20 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     playFrom: null, // {beats, at}
   };
   const failures = new Map();
+  // A track's sound stops when a device that was on at the start is switched off.
+  const wasOn = new Map([...set.tracks, ...set.returns].map((t) => [t, t.devices.filter((d) => d.active && d.class_name !== 'Eq8' && !/plexarium/i.test(d.name))]));
+  const firstOff = (t) => (wasOn.get(t) ?? []).some((d) => !d.active);
   let publisher = null;
   const now = () => publisher.clock.now();
   const find = (name) => [...set.tracks, ...set.returns].find((t) => t.name === name);
   const silenced = (track) => {
     for (let t = track; t; t = t.group ? set.tracks.find((g) => g.name === t.group) : null) if (t.muted) return true;
-    const first = track.devices[0];
-    return Boolean(first && first.class_name !== 'Eq8' && !first.active && !/plexarium/i.test(first.name));
+    return firstOff(track);
   };
   // A sidechain hears the key after its devices and before its mute.
   const keySounds = (name) => {
     const key = find(name);
-    const firstOff = (t) => Boolean(t.devices[0] && !t.devices[0].active);
+
     if (!key?.is_group) return Boolean(key) && !firstOff(key);
     const under = new Set([key.name]);
     const members = set.tracks.filter((t) => t.group && under.has(t.group) && (t.is_group ? under.add(t.name) : true));
@@ -106,7 +108,8 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     store: memoryStore(exchange),
     instances: published,
     now: START,
-    transport: () => ({ playing: set.session.is_playing, bar: set.playFrom ? Math.floor(beatsNow() / barLength()) + 1 : 1 }),
+    // heard false: the analyser on a bus Live is not playing through.
+    transport: () => ({ playing: heard && set.session.is_playing, bar: set.playFrom ? Math.floor(beatsNow() / barLength()) + 1 : 1 }),
   });
 
   const chainOf = (p) => (typeof p.return_index === 'number' ? set.returns[p.return_index] : p.track_index === -1 ? set.master : set.tracks[p.track_index]);

@@ -119,7 +119,7 @@ export const makeDuckCheck = (context) => defineTool({
       }
       await clock.sleep(600);
       const withoutKey = await sample(store, clock, seconds);
-      for (const step of undo) await back.settle(step);
+      for (const step of undo.reverse()) await back.settle(step);
       const results = measured.map((track) => {
         const was = withKey(track);
         const now = withoutKey(track);

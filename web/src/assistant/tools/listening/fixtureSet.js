@@ -39,6 +39,7 @@ export function setWorld(options = {}) {
     instances: options.instances ?? INSTANCES(),
     session: options.session,
     locators: options.locators,
+    heard: options.heard,
   });
 }
 
