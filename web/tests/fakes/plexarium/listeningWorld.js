@@ -18,6 +18,9 @@ import { memoryStore } from './publisherStores.js';
 
 const SILENT_DB = -160;
 const START = 1_000_000;
+const UNITY = 0.85;
+const dbOfRaw = (raw) => Math.round(40 * Math.log10(raw / UNITY) * 100) / 100 || 0;
+const rawOf = (db) => UNITY * 10 ** (db / 40);
 
 export const eqEight = (name = 'EQ Eight', bands = {}) => ({
   name, class_name: 'Eq8', active: true,
@@ -55,11 +58,13 @@ function bend(devices, hz) {
 // likewise, master {devices}; instances [{id, name, of (track name) or bus:
 // true, db, tilt?: (hz, seconds) → dB, transientDb?, key?, ducks?: {key, db}:
 // that much lower while the key track sounds}].
+const withFader = (t) => ({ ...t, volume: rawOf(t.volume_db) });
+
 export function listeningWorld({ tracks = [], returns = [], master = { devices: [] }, instances = [], session = {}, locators = null, meters = null, heard = true } = {}) {
   const exchange = memoryExchange();
   const set = {
-    tracks: tracks.map((t) => ({ muted: false, volume_db: 0, devices: [], ...t })),
-    returns: returns.map((t) => ({ muted: false, volume_db: 0, devices: [], ...t })),
+    tracks: tracks.map((t) => withFader({ muted: false, volume_db: 0, devices: [], ...t })),
+    returns: returns.map((t) => withFader({ muted: false, volume_db: 0, devices: [], ...t })),
     master: { name: 'Main', muted: false, volume_db: 0, devices: [], ...master },
     session: { tempo: 120, signature_numerator: 4, signature_denominator: 4, song_length: 80, loop: false, loop_start: 0, loop_length: 0, is_playing: true, ...session },
     playFrom: null, // {beats, at}
@@ -120,7 +125,7 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
   };
   const describe = (t, index, kind) => {
     const record = {
-      index, kind, name: t.name, muted: t.muted, volume: 0.85, volume_db: t.volume_db, pan: 0,
+      index, kind, name: t.name, muted: t.muted, volume: t.volume ?? UNITY, volume_db: t.volume_db, pan: 0,
       devices: t.devices.map((d, i) => ({ index: i, name: d.name, class_name: d.class_name, active: d.active })),
     };
     if (kind === 'track') {
@@ -164,7 +169,13 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     },
     delete_device: (p) => ({ deleted: chainOf(p).devices.splice(p.device_index, 1)[0].name }),
     set_track_mute: (p) => { chainOf(p).muted = p.mute; return { track: chainOf(p).name, muted: p.mute }; },
-    set_track_volume: (p) => { chainOf(p).volume_db = p.db ?? chainOf(p).volume_db; return { volume_db: chainOf(p).volume_db }; },
+    // By dB or by the raw fader value (0.85 is 0 dB), as the script takes either.
+    set_track_volume: (p) => {
+      const t = chainOf(p);
+      t.volume = typeof p.value === 'number' ? p.value : rawOf(p.db);
+      t.volume_db = dbOfRaw(t.volume);
+      return { volume: t.volume, volume_db: t.volume_db };
+    },
     set_song: () => ({}),
     set_loop: (p) => { set.session.loop = p.on; if (p.start !== undefined) Object.assign(set.session, { loop_start: p.start, loop_length: p.length }); return { loop: p.on }; },
     play_from: (p) => { set.session.is_playing = true; set.playFrom = { beats: p.beats, at: now() }; return { playing: true }; },
