@@ -4,6 +4,7 @@ import { defineTool } from './assistantTool.js';
 import { makeAssistantCommand } from './assistantCommand.js';
 import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
+import { toolMakers } from '../registry.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -27,9 +28,9 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list: in_range, named and followed, until the tool issues add theirs", () => {
+  it("gives the page's list: in_range, named and followed, then the sibling tools, until the other tool issues add theirs", () => {
     const [inRange, ...rest] = assistantTools();
-    expect(rest).toEqual([]);
+    expect(rest.map((t) => t.name)).toEqual(toolMakers.siblings.map((make) => make({}).name));
     expect(Object.keys(inRange.input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 

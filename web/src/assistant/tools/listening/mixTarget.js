@@ -13,7 +13,7 @@ import { APPLY_NEXT, ON_TARGET } from './texts.js';
 
 export const makeMixTarget = (context) => defineTool({
   name: 'mix_target',
-  description: "Moves that bring the mix toward a reference snapshot (or the average of several): per region the difference and an EQ step on the part that carries it. With apply it makes them on an EQ Eight in front of each part's Plexarium, one fixed band per region, so passes add up; then listen and run it again.",
+  description: "Moves that bring the mix toward a reference snapshot (or the average of several): per region the difference and an EQ step on the part that carries it. With apply it makes them on an EQ Eight in front of each part's Plexarium, one fixed band per region, so passes add up; then listen and run it again. Live must be playing (or pass range or play_from_bar).",
   input_schema: {
     type: 'object',
     properties: {
