@@ -9,9 +9,13 @@
 //   publisher do what falls due meanwhile.
 // As a program, over the real folders under HOME (real time):
 //   node fakePublisher.js '<json of {instances: [{id, name, db, tilt?}], seconds?}>'
+// or following a fake Live's mixer (tilt as {lo, hi}: a hump, see liveFollower.js):
+//   node fakePublisher.js '{"live_control_port": n, "instances": [{id, name, of, db, hump?} | {id, name, bus: true}]}'
 import { pathToFileURL } from 'node:url';
 import { CENTRES, BANDS, powerSum } from '../../../src/assistant/mix/readings.js';
 import { folderStore } from './publisherStores.js';
+import { liveFollower } from './liveFollower.js';
+import { controlClient } from '../liveKit/fakeLive.js';
 
 const PUBLISH_MS = 250;
 const STEP_MS = 50;
@@ -76,8 +80,9 @@ function snapshotFile(instance, name, seconds, source) {
 //   transientDb?, key?: the key reading to publish,
 //   answer?: 'ok' | 'fail' | 'late' | 'never' | 'taken' (takes the request,
 //   never answers), error?, lateMs?}]; transport?: (now) → {playing, bar}.
-// db and tilt may read a fake set, so the readings follow its mixer.
-export function fakePublisher({ store, instances, now: start = 1_000_000, transport = null }) {
+// db and tilt may read a fake set, so the readings follow its mixer;
+// beforePublish (async) runs before each publish, to read it.
+export function fakePublisher({ store, instances, now: start = 1_000_000, transport = null, beforePublish = null }) {
   let now = start;
   let lastPublished = -Infinity;
   const stale = new Set();
@@ -85,6 +90,7 @@ export function fakePublisher({ store, instances, now: start = 1_000_000, transp
   const answered = [];
 
   async function publish() {
+    if (beforePublish) await beforePublish();
     for (const instance of instances) {
       if (!stale.has(instance.id)) await store.write('live', `${instance.id}.json`, JSON.stringify(liveFile(instance, now, start, transport)));
     }
@@ -167,7 +173,15 @@ export function fakePublisher({ store, instances, now: start = 1_000_000, transp
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const config = JSON.parse(process.argv[2] ?? '{}');
-  const publisher = fakePublisher({ store: folderStore(process.env.HOME), instances: config.instances ?? [], now: Date.now() });
+  // With live_control_port, the instances follow that fake Live's mixer.
+  const follower = config.live_control_port ? liveFollower(controlClient(config.live_control_port).op, config.instances ?? []) : null;
+  const publisher = fakePublisher({
+    store: folderStore(process.env.HOME),
+    instances: follower?.instances ?? config.instances ?? [],
+    now: Date.now(),
+    transport: follower?.transport ?? null,
+    beforePublish: follower?.refresh ?? null,
+  });
   const stop = publisher.run();
   process.stdout.write('ready\n');
   const end = () => stop().then(() => process.exit(0));

@@ -11,12 +11,11 @@
 import { commandRecorder } from '../liveKit/recorder.js';
 import { makeAssistantCommand } from '../../../src/assistant/tools/framework/assistantCommand.js';
 import { plexariumFiles } from '../../../src/assistant/plexarium/files.js';
-import { dbOfPower, power } from '../../../src/assistant/mix/readings.js';
 import { fakePublisher } from './fakePublisher.js';
 import { memoryExchange } from './memoryExchange.js';
 import { memoryStore } from './publisherStores.js';
+import { SILENT_DB, bandBend, busOf } from './mixerCurves.js';
 
-const SILENT_DB = -160;
 const START = 1_000_000;
 const UNITY = 0.85;
 const dbOfRaw = (raw) => Math.round(40 * Math.log10(raw / UNITY) * 100) / 100 || 0;
@@ -39,20 +38,11 @@ export const plugin = (name, class_name = 'PluginDevice') => ({ name, class_name
 
 const displayOf = (p) => (p.name === 'S/C On' ? (p.value >= 0.5 ? 'On' : 'Off') : /Gain/.test(p.name) ? `${Number(p.value).toFixed(1)} dB` : /Frequency/.test(p.name) ? `${p.value} Hz` : String(p.value));
 
-// A bell's bend at hz: gain falling off with the octaves from its centre.
-function bend(devices, hz) {
-  let db = 0;
-  for (const device of devices) {
-    if (device.class_name !== 'Eq8' || !device.active) continue;
-    for (let n = 1; n <= 8; n += 1) {
-      const v = (name) => device.parameters.find((p) => p.name === `${n} ${name} A`)?.value;
-      if (!(v('Filter On') >= 0.5)) continue;
-      const octaves = Math.log2(hz / v('Frequency')) * Math.max(0.3, v('Resonance'));
-      db += v('Gain') * Math.exp(-2 * octaves * octaves);
-    }
-  }
-  return db;
-}
+// A track's EQ Eight bands as the curves take them.
+const bandsOf = (devices) => devices.filter((d) => d.class_name === 'Eq8' && d.active).flatMap((device) => {
+  const v = (n, name) => device.parameters.find((p) => p.name === `${n} ${name} A`)?.value;
+  return [1, 2, 3, 4, 5, 6, 7, 8].map((n) => ({ on: v(n, 'Filter On') >= 0.5, hz: v(n, 'Frequency'), gain: v(n, 'Gain'), q: v(n, 'Resonance') }));
+});
 
 // tracks [{name, is_group?, group?, muted?, volume_db?, devices?}], returns
 // likewise, master {devices}; instances [{id, name, of (track name) or bus:
@@ -93,11 +83,11 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     const track = find(instance.of);
     if (!track || silenced(track)) return SILENT_DB;
     const ducked = instance.ducks && keySounds(instance.ducks.key) ? instance.ducks.db : 0;
-    return instance.db - ducked + (instance.tilt ? instance.tilt(hz, seconds) : 0) + track.volume_db + bend(track.devices, hz);
+    return instance.db - ducked + (instance.tilt ? instance.tilt(hz, seconds) : 0) + track.volume_db + bandBend(bandsOf(track.devices), hz);
   };
   const parts = instances.filter((i) => !i.bus);
   const seconds = () => (now() - START) / 1000;
-  const busDb = (hz, s) => dbOfPower(parts.filter((p) => p.sums !== false).reduce((sum, p) => sum + power(partDb(p, hz, s)), 0));
+  const busDb = (hz, s) => busOf(parts.filter((p) => p.sums !== false).map((p) => partDb(p, hz, s)));
   const published = instances.map((instance) => ({
     id: instance.id,
     name: instance.name,

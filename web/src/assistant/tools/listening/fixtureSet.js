@@ -2,9 +2,9 @@
 // members, a return, sidechained compressors, a muted track, a master chain
 // with a limiter in front of its Plexarium; and an instance on each part.
 import { compressor, eqEight, listeningWorld, plugin } from '../../../../tests/fakes/plexarium/listeningWorld.js';
+import { hump } from '../../../../tests/fakes/plexarium/mixerCurves.js';
 
-// 0 dB between lo and hi, falling 12 dB an octave outside, never under -110.
-export const hump = (lo, hi) => (hz) => Math.max(-110, hz < lo ? -12 * Math.log2(lo / hz) : hz > hi ? -12 * Math.log2(hz / hi) : 0);
+export { hump } from '../../../../tests/fakes/plexarium/mixerCurves.js';
 
 export const TRACKS = () => [
   { name: 'Drums', is_group: true },
