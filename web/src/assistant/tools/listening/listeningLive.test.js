@@ -9,6 +9,7 @@ import { createToolbox } from '../framework/toolbox.js';
 import { toolMakers } from '../registry.js';
 import { fakePublisher } from '../../../../tests/fakes/plexarium/fakePublisher.js';
 import { liveFollower } from '../../../../tests/fakes/plexarium/liveFollower.js';
+import { LISTENING_INSTANCES, LISTENING_SET } from '../../../../tests/fakes/plexarium/listeningSet.js';
 import { memoryExchange } from '../../../../tests/fakes/plexarium/memoryExchange.js';
 import { memoryStore } from '../../../../tests/fakes/plexarium/publisherStores.js';
 import { plexariumFiles } from '../../plexarium/files.js';
@@ -16,15 +17,7 @@ import { makeMixCheck } from './mixCheckTool.js';
 import { makeMixContribution } from './mixContribution.js';
 import { makeTryMove } from './tryMove.js';
 
-export const LISTENING_INSTANCES = [
-  { id: 'drums', name: 'Drums', of: 'Drums', db: -18, hump: { lo: 50, hi: 120 } },
-  { id: 'music', name: 'Music', of: 'Music', db: -24, hump: { lo: 1000, hi: 4000 } },
-  { id: 'pad', name: 'Pad', of: 'Pad', db: -20, hump: { lo: 250, hi: 1000 }, transientDb: 3 },
-  { id: 'lead', name: 'Lead', of: 'Lead', db: -21, hump: { lo: 250, hi: 1000 }, transientDb: 3 },
-  { id: 'main', name: 'Master', bus: true },
-];
-
-const at = fakeLiveSuite('plexarium_listening.json');
+const at = fakeLiveSuite(LISTENING_SET);
 
 async function world() {
   const exchange = memoryExchange();
