@@ -76,12 +76,8 @@ sed -n '/^ready$/,$p' "$home/fakes.out" | tail -n +2
 kill "$publisher"
 publisher=
 
-if grep "CONSOLE" "$log" | grep -v "CONSOLE LOG tessiva-listening " | grep -q .; then
-    echo "The page wrote to its console:"
-    grep "CONSOLE" "$log" | grep -v "CONSOLE LOG tessiva-listening "
-    exit 1
-fi
-echo "no other console messages from the page"
+probe_tag=tessiva-listening
+expect_quiet_console
 
 close_window
 expect_clean_exit
