@@ -22,6 +22,7 @@ One JSON object per line in, one per line out. Ops (other keys are the op's):
 | journal | | | journal: [[event, text]]; undo_steps |
 | tick_clock, recorded_automation | see pass_playback.py | a song clock on the display ticks; what a pass recorded | |
 | envelopes, recorded, advance | see readback_ops.py | a clip's envelopes, a pass's recording, the clock played on | |
+| mixer | | | what a meter on each track hears by: playing, beats, tempo, beats_per_bar; tracks, returns, master: [{name, muted, volume_db (null at -inf), group, devices: [{name, class_name, on, bands (EQ Eight: [{band, on, type, hz, gain, q}])}]}] |
 | log | | | log, status: lines of every instance so far |
 | violations | | | violations: [{thread, object, member, stack}] |
 | quit | | ends the program | |
@@ -37,6 +38,7 @@ import threading
 import meter_curves
 import pass_playback
 import readback_ops
+from Live.DeviceParameter import _fader_db, _frequency
 
 
 def _track_at(song, message):
@@ -99,6 +101,45 @@ def _journal(song, message):
             "undo_steps": len(song._history)}
 
 
+def _eq_bands(device):
+    """The bands whose five parameters the device lists."""
+    values = dict((p.name, p) for p in device._parameters)
+    bands = []
+    for band in range(1, 9):
+        names = ["%d %s A" % (band, name) for name in ("Filter On", "Filter Type", "Frequency", "Gain", "Resonance")]
+        if not all(name in values for name in names):
+            continue
+        on, kind, hz, gain, q = (values[name] for name in names)
+        span = (q._max - q._min) or 1.0
+        bands.append({"band": band, "on": on._value >= 0.5, "type": int(round(kind._value)),
+                      "hz": _frequency(hz._value, hz._min, hz._max), "gain": gain._value,
+                      "q": 0.1 + 17.9 * (q._value - q._min) / span})
+    return bands
+
+
+def _mixer_track(track):
+    group = track._group_track
+    devices = []
+    for device in track._devices:
+        record = {"name": device._name, "class_name": device._class_name, "on": bool(device.is_active)}
+        if device._class_name == "Eq8":
+            record["bands"] = _eq_bands(device)
+        devices.append(record)
+    return {"name": track._name, "muted": bool(track._mute) if track._kind != "master" else False,
+            "volume_db": _fader_db(track.mixer_device.volume.value),
+            "group": group._name if group is not None else None, "devices": devices}
+
+
+def _mixer(song, message):
+    """The states a stand-in analyser on each track follows; reading them is
+    no change to the set and no step of its undo history."""
+    return {"playing": bool(song.is_playing), "beats": float(song.current_song_time),
+            "tempo": float(song.tempo), "beats_per_bar": 4.0 * song.signature_numerator / song.signature_denominator,
+            "tracks": [_mixer_track(t) for t in song._tracks],
+            "returns": [_mixer_track(t) for t in song._return_tracks],
+            "master": _mixer_track(song._master_track)}
+
+
 SET_OPS = {
     "tracks": _tracks,
     "clips": _clips,
@@ -112,6 +153,7 @@ SET_OPS = {
     "journal": _journal,
     "tick_clock": pass_playback.set_tick_clock,
     "recorded_automation": pass_playback.recorded_automation,
+    "mixer": _mixer,
 }
 SET_OPS.update(readback_ops.SET_OPS)
 

@@ -8,6 +8,7 @@ import unittest
 from harness import FAKE_LIVE_DIR, basic_set  # noqa: F401 (puts the fake on the path)
 
 import Live
+import device_library
 import meter_curves
 import pass_playback
 import set_builder
@@ -115,6 +116,28 @@ class FakeLiveTest(unittest.TestCase):
                          (song.tracks[0].name, song.tracks[1].name, song.tempo))
         self.assertFalse(song.can_undo)
         self.assertTrue(song.can_redo)
+
+    def test_the_mixer_op_reads_mutes_faders_groups_devices_and_eq_bands_without_a_change(self):
+        song = self.open()
+        song.tracks[1].mute = True
+        song.tracks[2].mixer_device.volume.value = 0.7
+        self.assertEqual([], SET_OPS["mixer"](song, {})["tracks"][2]["devices"][1]["bands"])
+        eq = device_library.eq_eight()
+        song.tracks[2]._devices[1] = eq
+        next(p for p in eq.parameters if p.name == "3 Gain A").value = -4.5
+        next(p for p in eq.parameters if p.name == "Device On").value = 0.0
+        history = len(song._history)
+        mixer = SET_OPS["mixer"](song, {})
+        kick, bass = mixer["tracks"][1], mixer["tracks"][2]
+        self.assertEqual(("Kick", True, "Drums"), (kick["name"], kick["muted"], kick["group"]))
+        self.assertAlmostEqual(0.0, mixer["tracks"][0]["volume_db"], places=4)
+        self.assertAlmostEqual(-6.0, bass["volume_db"], places=4)
+        self.assertEqual([("Operator", True), ("EQ Eight", False)], [(d["name"], d["on"]) for d in bass["devices"]])
+        band = bass["devices"][1]["bands"][2]
+        self.assertEqual((True, 3, -4.5), (band["on"], band["type"], band["gain"]))
+        self.assertAlmostEqual(10.0 * 2200.0 ** (3 / 9.0), band["hz"], places=3)
+        self.assertEqual((None, False, 4.0), (mixer["master"]["group"], mixer["playing"], mixer["beats_per_bar"]))
+        self.assertEqual(history, len(song._history))
 
     def test_meters_follow_level_curves_held_or_timed_until_set(self):
         song = self.open()

@@ -2,50 +2,13 @@
 // exchange modules over the real tessivaPlexarium and real folders in a
 // temporary HOME, with the fake publisher running as its own program there.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
-import fs from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
-import readline from 'node:readline';
 import { requestCapture } from '../../src/assistant/plexarium/capture.js';
 import { plexariumFiles } from '../../src/assistant/plexarium/files.js';
 import { busFile, liveReadings, toReading } from '../../src/assistant/plexarium/liveFiles.js';
-import { pageClock } from '../../src/assistant/tools/shared/clock.js';
+import { exchangeKit, until } from './exchangeKit.mjs';
 
-const cli = process.argv[2];
-const home = await fs.mkdtemp(path.join(os.tmpdir(), 'tessiva-plexarium-'));
-const env = { ...process.env, HOME: home };
-const children = [];
-
-// One answer line per request line, in order.
-function nativeFunction() {
-  const child = spawn(cli, [], { env, stdio: ['pipe', 'pipe', 'inherit'] });
-  children.push(child);
-  const waiting = [];
-  readline.createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()(JSON.parse(line)));
-  return (options) => new Promise((resolve) => {
-    waiting.push(resolve);
-    child.stdin.write(`${JSON.stringify(options)}\n`);
-  });
-}
-
-function publisher(config) {
-  const here = path.dirname(new URL(import.meta.url).pathname);
-  const child = spawn(process.execPath, [path.join(here, '../fakes/plexarium/fakePublisher.js'), JSON.stringify(config)], { env, stdio: ['ignore', 'pipe', 'inherit'] });
-  children.push(child);
-  return new Promise((resolve) => readline.createInterface({ input: child.stdout }).on('line', (line) => line === 'ready' && resolve(child)));
-}
-
-async function until(what, test, ms = 15000) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${what}`);
-    await pageClock.sleep(50);
-  }
-}
+const { nativeFunction, publisher, close } = await exchangeKit(process.argv[2]);
 
 try {
   const store = plexariumFiles(nativeFunction());
@@ -69,6 +32,5 @@ try {
   assert.deepEqual(await store.list('snapshots'), []);
   console.log('plexarium exchange: ok');
 } finally {
-  for (const child of children) child.kill();
-  await fs.rm(home, { recursive: true, force: true });
+  await close();
 }

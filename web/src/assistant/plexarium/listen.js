@@ -60,7 +60,7 @@ async function play(cmd, session, beats, restore) {
 }
 
 // Runs every put-back; the sentences of those that failed.
-async function putBack(cmd, restore) {
+export async function putBack(cmd, restore) {
   const failed = [];
   for (const step of restore) {
     await cmd(step.type, step.params).catch((error) => failed.push(`could not put back ${step.what} (${messageOf(error)})`));

@@ -21,7 +21,7 @@ describe('the Assistant profile', () => {
   it('offers the page\'s tools, keeps write records, and carries the subscription note', () => {
     const names = assistantProfile.tools().map((t) => t.name);
     expect(names.slice(0, 3)).toEqual(['get_set', 'get_selection', 'get_clip_notes']);
-    expect(names).toHaveLength(75 + 3 + 1); // the core tools, the chain tools, in_range
+    expect(names).toHaveLength(75 + 3 + 1 + 13); // the core tools, the chain tools, in_range, the sibling tools
     assistantProfile.around.start('write_clip');
     expect(assistantProfile.around.finish()).toEqual([]);
     expect(assistantProfile.subscriptionNote).toBe(SUBSCRIPTION_NOTE);

@@ -52,6 +52,7 @@ import { makeShapeSound } from './sound/shapeSound.js';
 import { makeSoundControls } from './sound/soundControls.js';
 import { makeSustainPedal } from './sound/sustainPedal.js';
 import { makeWubs } from './sound/wubs.js';
+import { LISTENING_TOOL_MAKERS } from './listening/index.js';
 
 export const toolMakers = Object.freeze({
   core: [
@@ -74,5 +75,5 @@ export const toolMakers = Object.freeze({
   ],
   chains: [makeChainRecipe, makeChainLint, makeMixPreset],
   inRange: makeInRange,
-  siblings: [],
+  siblings: LISTENING_TOOL_MAKERS,
 });

@@ -41,11 +41,12 @@ function nameFaults(tool) {
 }
 
 describe("the Assistant's tool list", () => {
-  it('offers exactly the 75 core tools, the chain tools and in_range, in order', () => {
+  it('offers exactly the 75 core tools, the chain tools and in_range, in order, then the 13 sibling tools', () => {
     const names = assistantTools().map((t) => t.name);
     expect(OWN).toHaveLength(79);
     expect(OWN.filter((n) => !names.includes(n))).toEqual([]); // the tools not registered yet
-    expect(names).toEqual(OWN);
+    expect(names).toEqual([...OWN, ...SIBLING_TOOL_NAMES]);
+    expect(names).toHaveLength(92);
   });
 
   it('names every tool uniquely, gives it an object schema and a track name where it takes an index', () => {
@@ -64,7 +65,7 @@ describe("the Assistant's tool list", () => {
     });
     const box = createToolbox({ send: recorder.send, makers: { ...toolMakers, siblings: SIBLING_TOOL_NAMES.map(siblingStub) } });
     const tools = box.assistantTools();
-    const own = assistantTools().map((t) => t.name);
+    const own = OWN;
     expect(tools.map((t) => t.name)).toEqual([...own, ...SIBLING_TOOL_NAMES]);
     const siblings = tools.slice(own.length);
     expect(siblings.filter((t) => t.input_schema.properties.track_name)).toEqual([]);

@@ -29,7 +29,7 @@ function launch(args) {
 }
 
 // One op at a time: {op, ...keys} out, one answer line back; a refused op throws.
-function controlClient(port) {
+export function controlClient(port) {
   const socket = net.connect(port, '127.0.0.1');
   const lines = readline.createInterface({ input: socket });
   const pending = [];

@@ -9,9 +9,13 @@
 //   publisher do what falls due meanwhile.
 // As a program, over the real folders under HOME (real time):
 //   node fakePublisher.js '<json of {instances: [{id, name, db, tilt?}], seconds?}>'
+// or following a fake Live's mixer (tilt as {lo, hi}: a hump, see liveFollower.js):
+//   node fakePublisher.js '{"live_control_port": n, "instances": [{id, name, of, db, hump?} | {id, name, bus: true}]}'
 import { pathToFileURL } from 'node:url';
 import { CENTRES, BANDS, powerSum } from '../../../src/assistant/mix/readings.js';
 import { folderStore } from './publisherStores.js';
+import { liveFollower } from './liveFollower.js';
+import { controlClient } from '../liveKit/fakeLive.js';
 
 const PUBLISH_MS = 250;
 const STEP_MS = 50;
@@ -24,26 +28,34 @@ const dbAt = (instance, seconds, hz) => {
   return level + (instance.tilt ? instance.tilt(hz) : 0);
 };
 
-function liveFile(instance, now, start) {
+function liveFile(instance, now, start, transport) {
   const seconds = (now - start) / 1000;
   const thirds = CENTRES.map((hz) => {
     const db = dbAt(instance, seconds, hz);
     return { hz, db, l: db, r: db, s: db - 20 };
   });
   const loud = powerSum(thirds.map((t) => t.db)) - 3;
+  const bands = BANDS.map((band) => ({ name: band.name, db: powerSum(thirds.filter((t) => t.hz >= band.lo && t.hz < band.hi).map((t) => t.db)) }));
+  const extra = {};
+  // transientDb: the per-band dynamics of a 0.16.0 instance (10 or more reads as short, 5 or less as sustained).
+  if (typeof instance.transientDb === 'number') {
+    extra.dynamics = bands.map((band) => ({ name: band.name, midDb: band.db, sideDb: band.db - 20, correlation: 0.9, transientDb: instance.transientDb }));
+  }
+  if (instance.key) extra.key = instance.key;
   return {
     id: instance.id,
     instance: instance.name,
     version: '0.16.0',
     updated: now,
-    transport: { playing: true, bar: 1 + Math.floor(seconds / 2) },
+    transport: transport ? transport(now) : { playing: true, bar: 1 + Math.floor(seconds / 2) },
     meters: {
       crestDb: 10, correlation: 0.9, harsh: { crest3k: 8, crest7k: 7, level3k: loud - 12, level7k: loud - 18 },
       lufs: { momentary: loud, short: loud, integrated: loud }, maxTruePeakDb: loud + 8,
     },
-    bands: BANDS.map((band) => ({ name: band.name, db: powerSum(thirds.filter((t) => t.hz >= band.lo && t.hz < band.hi).map((t) => t.db)) })),
+    bands,
     trouble: [],
     thirds,
+    ...extra,
   };
 }
 
@@ -65,8 +77,12 @@ function snapshotFile(instance, name, seconds, source) {
 }
 
 // instances: [{id, name, db: dB or (seconds) → dB, tilt?: (hz) → dB,
-//   answer?: 'ok' | 'fail' | 'late' | 'never', error?, lateMs?}].
-export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
+//   transientDb?, key?: the key reading to publish,
+//   answer?: 'ok' | 'fail' | 'late' | 'never' | 'taken' (takes the request,
+//   never answers), error?, lateMs?}]; transport?: (now) → {playing, bar}.
+// db and tilt may read a fake set, so the readings follow its mixer;
+// beforePublish (async) runs before each publish, to read it.
+export function fakePublisher({ store, instances, now: start = 1_000_000, transport = null, beforePublish = null }) {
   let now = start;
   let lastPublished = -Infinity;
   const stale = new Set();
@@ -74,8 +90,9 @@ export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
   const answered = [];
 
   async function publish() {
+    if (beforePublish) await beforePublish();
     for (const instance of instances) {
-      if (!stale.has(instance.id)) await store.write('live', `${instance.id}.json`, JSON.stringify(liveFile(instance, now, start)));
+      if (!stale.has(instance.id)) await store.write('live', `${instance.id}.json`, JSON.stringify(liveFile(instance, now, start, transport)));
     }
   }
 
@@ -105,6 +122,10 @@ export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
       }
       const instance = instances.find((i) => !request.target || i.name === request.target);
       if (!instance || instance.answer === 'never') continue;
+      if (instance.answer === 'taken') {
+        await store.remove('requests', file);
+        continue;
+      }
       const late = instance.answer === 'late' ? instance.lateMs ?? 60000 : 0;
       seen.set(file, { request, instance, due: now + (Number(request.seconds) || 0) * 1000 + late });
     }
@@ -152,7 +173,15 @@ export function fakePublisher({ store, instances, now: start = 1_000_000 }) {
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const config = JSON.parse(process.argv[2] ?? '{}');
-  const publisher = fakePublisher({ store: folderStore(process.env.HOME), instances: config.instances ?? [], now: Date.now() });
+  // With live_control_port, the instances follow that fake Live's mixer.
+  const follower = config.live_control_port ? liveFollower(controlClient(config.live_control_port).op, config.instances ?? []) : null;
+  const publisher = fakePublisher({
+    store: folderStore(process.env.HOME),
+    instances: follower?.instances ?? config.instances ?? [],
+    now: Date.now(),
+    transport: follower?.transport ?? null,
+    beforePublish: follower?.refresh ?? null,
+  });
   const stop = publisher.run();
   process.stdout.write('ready\n');
   const end = () => stop().then(() => process.exit(0));

@@ -14,7 +14,7 @@ function ordered(makers, context, names, what) {
   return tools.sort((a, b) => names.indexOf(a.name) - names.indexOf(b.name));
 }
 
-// context: {cmd, clock}, what every tool maker receives; identity: the page's
+// context: {cmd, clock, store?}, what every tool maker receives; identity: the page's
 // track identity; makers: {core, chains, inRange, siblings}.
 export function assembleTools(context, identity, makers) {
   const core = ordered(makers.core ?? [], context, CORE_TOOL_NAMES, 'core');

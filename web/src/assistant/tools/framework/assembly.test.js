@@ -6,6 +6,7 @@ import { makeAssistantCommand } from './assistantCommand.js';
 import { assistantTools } from '../index.js';
 import { createToolbox } from './toolbox.js';
 import { CHAIN_TOOL_NAMES, CORE_TOOL_NAMES } from './toolNames.js';
+import { toolMakers } from '../registry.js';
 
 const tool = (name, properties = {}) => () => defineTool({ name, description: name, input_schema: { type: 'object', properties }, run: async (input) => input });
 const indexed = { track_index: { type: 'integer' } };
@@ -29,10 +30,12 @@ describe('the tool list of a turn', () => {
     expect(box.assistantTools()[0]).not.toBe(tools[0]); // rebuilt every turn
   });
 
-  it("gives the page's list in the declared order, in_range after the core and chain tools", () => {
+  it("gives the page's list in the declared order: the core and chain tools, in_range, then the sibling tools", () => {
     const tools = assistantTools();
     const names = tools.map((t) => t.name);
-    expect(names).toEqual([...CORE_TOOL_NAMES, ...CHAIN_TOOL_NAMES, 'in_range'].filter((n) => names.includes(n)));
+    const siblings = toolMakers.siblings.map((make) => make({}).name);
+    expect(names).toEqual([...CORE_TOOL_NAMES, ...CHAIN_TOOL_NAMES, 'in_range', ...siblings].filter((n) => names.includes(n)));
+    expect(names.slice(-siblings.length)).toEqual(siblings);
     expect(Object.keys(tools.find((t) => t.name === 'in_range').input_schema.properties)).toEqual(['tool', 'args', 'tracks', 'whole_clips_only']);
   });
 

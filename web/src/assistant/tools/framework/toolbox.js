@@ -6,11 +6,12 @@ import { assembleTools } from './assembly.js';
 import { trackIdentity } from './trackIdentity.js';
 import { writeTracking } from './writeTracking.js';
 
-// send: the page's liveCommand, or a test's transport; makers: see assembly.js.
-export function createToolbox({ send, clock = pageClock, makers = {} } = {}) {
+// send: the page's liveCommand, or a test's transport; makers: see assembly.js;
+// store: the sibling analyser's files (the page's own when not given).
+export function createToolbox({ send, clock = pageClock, makers = {}, store } = {}) {
   const writes = writeTracking(makeAssistantCommand(send));
   const identity = trackIdentity(writes.cmd);
-  const context = { cmd: identity.cmd, clock };
+  const context = { cmd: identity.cmd, clock, ...(store ? { store } : {}) };
   return {
     ...writes,
     cmd: identity.cmd,
