@@ -22,7 +22,8 @@ juce::var readObject (const juce::File& file)
     juce::var parsed;
     if (jsonInput::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), parsed).failed())
         return {};
-    return parsed.isObject() ? parsed : juce::var();
+    // The framework counts an array as an object too, one with no properties to set.
+    return parsed.getDynamicObject() != nullptr ? parsed : juce::var();
 }
 
 bool emptyText (const juce::var& value)
@@ -47,7 +48,30 @@ struct Stored
     juce::var data;                 // the file's object, keys as stored
     juce::StringArray sealNow;      // keys holding text to seal when written
     bool rewrite = false;           // a key was found in clear
+    juce::String problem;           // why the file could not be read, for the page
+    bool leftInPlace = false;       // an unreadable file that must not be written over
 };
+
+// An assistant.json that exists but cannot be read (cut off, not JSON, not an
+// object, a folder) still holds what the producer saved, sealed keys
+// included: it is moved aside, never written over, and the Assistant starts
+// from its defaults with a sentence saying so.
+void setAsideUnreadable (const juce::File& file, Stored& stored)
+{
+    auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+    if (aside.exists())
+        aside = aside.getNonexistentSibling (false);
+    stored.data = juce::var (new juce::DynamicObject());
+    if (file.moveFileTo (aside))
+    {
+        stored.problem = file.getFileName() + " could not be read, so it was kept as " + aside.getFileName()
+                         + " and the Assistant starts from its defaults: choose the provider and enter the key again.";
+        return;
+    }
+    stored.leftInPlace = true;
+    stored.problem = file.getFullPathName() + " could not be read and was left as it is: the Assistant uses its"
+                     " defaults and saves nothing until the file is mended or removed.";
+}
 
 bool write (const juce::File& file, const Stored& stored, const KeyProtection& protection)
 {
@@ -73,6 +97,13 @@ Stored load (const juce::File& file, const juce::File& olderFile, const KeyProte
 {
     Stored stored;
     stored.data = readObject (file);
+    if (! stored.data.isObject() && file.exists())
+    {
+        setAsideUnreadable (file, stored);
+        if (! stored.leftInPlace)
+            write (file, stored, protection);
+        return stored;
+    }
     if (! stored.data.isObject())
     {
         auto older = readObject (olderFile);
@@ -128,6 +159,8 @@ juce::var answer (const Stored& stored, const juce::File& file, const KeyProtect
     result->setProperty ("openaiModel", orDefault ("openaiModel", "gpt-5"));
     result->setProperty ("keyFrom", juce::String());
     result->setProperty ("path", file.getFullPathName());
+    if (stored.problem.isNotEmpty())
+        result->setProperty ("problem", stored.problem);
     return juce::var (result);
 }
 } // namespace
@@ -151,7 +184,7 @@ juce::var handleAssistantSettings (const juce::var& request, const juce::File& o
 {
     auto stored = load (settingsFile, olderFile, protection);
     const bool isSet = request.isObject() && request["action"].isString() && request["action"].toString() == "set";
-    if (isSet)
+    if (isSet && ! stored.leftInPlace)
     {
         for (const auto* name : setOrder)
         {
@@ -162,7 +195,7 @@ juce::var handleAssistantSettings (const juce::var& request, const juce::File& o
                 stored.sealNow.addIfNotAlreadyThere (name);
         }
     }
-    if (isSet || stored.rewrite)
+    if ((isSet || stored.rewrite) && ! stored.leftInPlace)
         write (settingsFile, stored, protection);
     return answer (stored, settingsFile, protection);
 }

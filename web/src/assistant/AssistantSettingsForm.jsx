@@ -156,6 +156,7 @@ export function AssistantSettingsForm({ settings, onSettings, onDone }) {
 
   return (
     <form className="assistant-form" onSubmit={(event) => { event.preventDefault(); save(); }}>
+      {settings.problem && <p className="live__note live__note--error" role="alert">{settings.problem}</p>}
       <div className="assistant-form__label">
         Provider
         <Segmented
