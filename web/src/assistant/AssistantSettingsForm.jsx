@@ -3,7 +3,7 @@ import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { Dropdown } from '../widgets/Dropdown.jsx';
 import { Segmented } from '../widgets/Segmented.jsx';
 import { claudeCodeStatus } from './claudeCode.js';
-import { fetchModels } from './fetchModels.js';
+import { fetchModels } from './lazyEngines.js';
 import { modelsFor } from './models.js';
 import { providerKey, saveAssistantSettings } from './settingsStore.js';
 import { settingsTexts as T } from './settingsTexts.js';

@@ -3,10 +3,10 @@
 // Assistant's engines and the setter that points the providers at fakes on
 // this computer. Nothing defines it when the plug-in runs for a producer.
 import { claudeCodeStatus, runClaudeCode } from './claudeCode.js';
-import { fetchModels } from './fetchModels.js';
+import { freshHistory } from './history.js';
+import { fetchModels, runAssistantTurn } from './lazyEngines.js';
 import { modelLabel, modelsFor } from './models.js';
 import { setProviderAddressesForTests } from './providerAddresses.js';
-import { freshHistory, runAssistantTurn } from './turn.js';
 
 if (typeof window !== 'undefined' && typeof window.__tessivaAssistantProbe === 'function') {
   window.__tessivaAssistantProbe({
