@@ -129,12 +129,14 @@ def play(args, label, path, home, env):
             time.sleep(max(0.0, shown + 60 * minute + args.settle - time.monotonic()))
             memory = {pid: (name_of(pid),) + memory_kb(pid) for pid in process_tree(app.pid)}
             total = sum(pss for _, pss, _ in memory.values()) / 1024
+            private = sum(uss for _, _, uss in memory.values()) / 1024
             figures.append(total)
             kinds = {}
             for name, pss, _ in memory.values():
                 kinds[name] = kinds.get(name, 0) + pss / 1024
             parts = '  '.join(f'{name} {pss:5.1f}' for name, pss in sorted(kinds.items(), key=lambda item: -item[1]))
-            print(f'{label:8} playing {minute:2d} min: tree PSS {total:6.1f} MB   ({parts})', flush=True)
+            print(f'{label:8} playing {minute:2d} min: tree PSS {total:6.1f} MB   private {private:6.1f} MB   ({parts})',
+                  flush=True)
     finally:
         subprocess.run([args.shot, 'close', 'Tessiva'], capture_output=True)
         try:
