@@ -22,7 +22,8 @@ juce::var readObject (const juce::File& file)
     juce::var parsed;
     if (jsonInput::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), parsed).failed())
         return {};
-    return parsed.isObject() ? parsed : juce::var();
+    // The framework counts an array as an object too, one with no properties to set.
+    return parsed.getDynamicObject() != nullptr ? parsed : juce::var();
 }
 
 bool emptyText (const juce::var& value)
@@ -48,6 +49,8 @@ struct Stored
     juce::StringArray sealNow;      // keys holding text to seal when written
     bool rewrite = false;           // a key was found in clear
     juce::var onDisk;               // the file's object as it was read, void when there was none
+    juce::String problem;           // why the file could not be read, for the page
+    bool leftInPlace = false;       // an unreadable file that must not be written over
 };
 
 // The object as written: the keys of sealNow sealed. A key that cannot be
@@ -84,10 +87,38 @@ bool write (const juce::File& file, const juce::var& copy)
     return FileReplacer::replaceOwnerOnly (file, text.data(), text.size());
 }
 
+// An assistant.json that exists but cannot be read (cut off, not JSON, not an
+// object, a folder) still holds what the producer saved, sealed keys
+// included: it is moved aside, never written over, and the Assistant starts
+// from its defaults with a sentence saying so.
+void setAsideUnreadable (const juce::File& file, Stored& stored)
+{
+    auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+    if (aside.exists())
+        aside = aside.getNonexistentSibling (false);
+    stored.data = juce::var (new juce::DynamicObject());
+    if (file.moveFileTo (aside))
+    {
+        stored.problem = file.getFileName() + " could not be read, so it was kept as " + aside.getFileName()
+                         + " and the Assistant starts from its defaults: choose the provider and enter the key again.";
+        return;
+    }
+    stored.leftInPlace = true;
+    stored.problem = file.getFullPathName() + " could not be read and was left as it is: the Assistant uses its"
+                     " defaults and saves nothing until the file is mended or removed.";
+}
+
 Stored load (const juce::File& file, const juce::File& olderFile, const KeyProtection& protection)
 {
     Stored stored;
     stored.data = readObject (file);
+    if (! stored.data.isObject() && file.exists())
+    {
+        setAsideUnreadable (file, stored);
+        if (! stored.leftInPlace)
+            write (file, stored.data);
+        return stored;
+    }
     if (stored.data.isObject())
         stored.onDisk = juce::var (stored.data.getDynamicObject()->clone().get());
     else
@@ -150,6 +181,8 @@ juce::var answer (const Stored& stored, const juce::File& file, const KeyProtect
     result->setProperty ("openaiModel", orDefault ("openaiModel", "gpt-5"));
     result->setProperty ("keyFrom", juce::String());
     result->setProperty ("path", file.getFullPathName());
+    if (stored.problem.isNotEmpty())
+        result->setProperty ("problem", stored.problem);
     return juce::var (result);
 }
 } // namespace
@@ -174,7 +207,7 @@ juce::var handleAssistantSettings (const juce::var& request, const juce::File& o
     auto stored = load (settingsFile, olderFile, protection);
     const bool isSet = request.isObject() && request["action"].isString() && request["action"].toString() == "set";
     bool notText = false;
-    if (isSet)
+    if (isSet && ! stored.leftInPlace)
     {
         for (const auto* name : setOrder)
         {
@@ -194,7 +227,7 @@ juce::var handleAssistantSettings (const juce::var& request, const juce::File& o
     juce::StringArray unsealed;
     const auto copy = sealedCopy (stored, protection, unsealed);
     // A plain read rewrites only to seal keys found in clear.
-    if (isSet || (stored.rewrite && unsealed.isEmpty()))
+    if ((isSet || (stored.rewrite && unsealed.isEmpty())) && ! stored.leftInPlace)
         write (settingsFile, copy);
     // The answer tells what the file now holds.
     for (const auto& name : unsealed)

@@ -367,3 +367,59 @@ TEST_F (AssistantSettings, TheSecretServiceKeepsTheMasterKeyWhereOneAnswers)
     EXPECT_FALSE (UserKeyFile::location().exists()) << "no key file beside a keyring";
     endDaemons();
 }
+
+// assistant.json there but unreadable: kept aside byte for byte, never
+// written over, the defaults answered with a sentence, the older file unused.
+struct UnreadableSettings : AssistantSettings, ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (UnreadableSettings, IsKeptAsideAndTheDefaultsAnsweredWithASentence)
+{
+    older.getParentDirectory().createDirectory();
+    older.replaceWithText ("{\"apiKey\": \"sk-ant-old\"}");
+    global.createDirectory();
+    const juce::String kind = GetParam();
+    const juce::String sealed = "{\r\n  \"provider\": \"openai\",\r\n  \"openaiKey\": \"" + *mine.protect ("sk-proj-kept") + "\"\r\n}";
+    if (kind == "a directory")
+        ASSERT_TRUE (file.createDirectory());
+    else
+        file.replaceWithText (kind == "cut" ? sealed.substring (0, sealed.length() / 2)
+                              : kind == "not JSON" ? juce::String ("provider = openai")
+                              : kind == "not an object" ? juce::String ("[\"openai\"]")
+                              : juce::String());
+    const auto before = kind == "a directory" ? juce::String() : file.loadFileAsString();
+
+    const auto answer = call ({});
+    EXPECT_EQ (answer["apiKey"].toString(), "") << "the older file is not read over a damaged one";
+    EXPECT_EQ (answer["provider"].toString(), "anthropic");
+    EXPECT_EQ (answer["problem"].toString(),
+               "assistant.json could not be read, so it was kept as assistant.json.unreadable and the Assistant starts"
+               " from its defaults: choose the provider and enter the key again.");
+    const auto aside = global.getChildFile ("assistant.json.unreadable");
+    if (kind == "a directory")
+        EXPECT_TRUE (aside.isDirectory());
+    else
+        EXPECT_EQ (aside.loadFileAsString(), before);
+    EXPECT_EQ (juce::JSON::toString (onDisk(), true), "{}");
+
+    // From here on the fresh file is used, and the one kept aside stays.
+    EXPECT_FALSE (call ({}).hasProperty ("problem"));
+    EXPECT_EQ (call (set ({ { "apiKey", "sk-ant-new" } }))["apiKey"].toString(), "sk-ant-new");
+    if (kind != "a directory")
+        EXPECT_EQ (aside.loadFileAsString(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, UnreadableSettings,
+                          ::testing::Values ("cut", "not JSON", "empty", "not an object", "a directory"),
+                          [] (const auto& info) { return juce::String (info.param).replace (" ", "_").toStdString(); });
+
+TEST_F (AssistantSettings, ASecondUnreadableFileIsKeptBesideTheFirst)
+{
+    global.createDirectory();
+    global.getChildFile ("assistant.json.unreadable").replaceWithText ("first");
+    file.replaceWithText ("second");
+    EXPECT_TRUE (call ({})["problem"].toString().contains ("kept as assistant.json2.unreadable"));
+    EXPECT_EQ (global.getChildFile ("assistant.json.unreadable").loadFileAsString(), "first");
+    EXPECT_EQ (global.getChildFile ("assistant.json2.unreadable").loadFileAsString(), "second");
+}

@@ -13,6 +13,11 @@ Prints one line per start, then the median and spread of both, and with
 build is started in turn with the first and the ratios of the medians are
 printed.
 
+With --play-minutes M, each build is instead started once with its test-signal
+simulator playing (the saved state turns it on; a null ALSA device runs the
+audio callback without sound hardware) and the tree's PSS is printed each
+minute for M minutes, to show whether memory stays flat while audio flows.
+
     xvfb-run -a -s "-screen 0 1920x1200x24" plugin/bench/launch_bench.py \\
         --app build/plugin/Tessiva_artefacts/RelWithDebInfo/Standalone/Tessiva \\
         --shot build/plugin/x11_window_shot --runs 9
@@ -102,6 +107,48 @@ def one_start(args, home, env):
         log.close()
 
 
+def play(args, label, path, home, env):
+    """One start with the simulator playing; the tree's PSS each minute."""
+    with open(os.path.join(home, '.asoundrc'), 'w') as f:
+        f.write('pcm.!default {\n    type null\n}\n')
+    os.makedirs(os.path.join(home, '.config'), exist_ok=True)
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([sys.executable, os.path.join(here, '..', 'tests', 'standalone_state.py'),
+                    os.path.join(home, '.config', 'Tessiva.settings'), str(args.simulate)], check=True)
+    probe = subprocess.Popen([args.shot, 'wait-page', 'Tessiva', str(args.timeout * 1000)], stdout=subprocess.PIPE, text=True)
+    log = open(os.path.join(home, 'app.log'), 'a')
+    # The unpaced audio callback keeps a core busy: nice, as the tests run it.
+    app = subprocess.Popen(['nice', '-n', '10', path], env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    figures = []
+    try:
+        out, _ = probe.communicate(timeout=args.timeout + 5)
+        if probe.returncode != 0 or not out.startswith('page '):
+            raise RuntimeError(f'the page was not shown within {args.timeout} s (see {home}/app.log)')
+        shown = time.monotonic()
+        for minute in range(args.play_minutes + 1):
+            time.sleep(max(0.0, shown + 60 * minute + args.settle - time.monotonic()))
+            memory = {pid: (name_of(pid),) + memory_kb(pid) for pid in process_tree(app.pid)}
+            total = sum(pss for _, pss, _ in memory.values()) / 1024
+            private = sum(uss for _, _, uss in memory.values()) / 1024
+            figures.append(total)
+            kinds = {}
+            for name, pss, _ in memory.values():
+                kinds[name] = kinds.get(name, 0) + pss / 1024
+            parts = '  '.join(f'{name} {pss:5.1f}' for name, pss in sorted(kinds.items(), key=lambda item: -item[1]))
+            print(f'{label:8} playing {minute:2d} min: tree PSS {total:6.1f} MB   private {private:6.1f} MB   ({parts})',
+                  flush=True)
+    finally:
+        subprocess.run([args.shot, 'close', 'Tessiva'], capture_output=True)
+        try:
+            app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(app.pid, signal.SIGKILL)
+            app.wait()
+        log.close()
+    print(f'{label:8} over {args.play_minutes} min of audio: first {figures[0]:6.1f} MB   last {figures[-1]:6.1f} MB'
+          f'   highest {max(figures):6.1f} MB   growth {figures[-1] - figures[0]:+6.1f} MB', flush=True)
+
+
 def spread(values):
     values = sorted(values)
     q = statistics.quantiles(values, n=4) if len(values) >= 2 else [values[0]] * 3
@@ -118,6 +165,9 @@ def main():
     parser.add_argument('--timeout', type=int, default=30, help='seconds to wait for the page')
     parser.add_argument('--fresh-home', action='store_true', help='a new HOME for every start (no kept cache)')
     parser.add_argument('--by-process', action='store_true', help='print the memory of each kind of process')
+    parser.add_argument('--play-minutes', type=int, default=0,
+                        help='instead: one start per build, the simulator playing, PSS printed each minute')
+    parser.add_argument('--simulate', type=int, default=8, help='the simulator mode for --play-minutes (1..8)')
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
         sys.exit('No display: run under xvfb-run.')
@@ -136,6 +186,15 @@ def main():
     apps = [('baseline', args.baseline)] if args.baseline else []
     apps.append(('app', args.app))
     results = {label: ([], [], []) for label, _ in apps}
+    if args.play_minutes > 0:
+        try:
+            for label, path in apps:
+                play(args, label, path, *environment())
+        finally:
+            holder.kill()
+            for home in homes:
+                shutil.rmtree(home, ignore_errors=True)
+        return
     try:
         places = {}
         for label, path in apps:

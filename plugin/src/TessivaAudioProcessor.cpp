@@ -5,6 +5,7 @@
 #include "SharedLiveBridge.h"
 #include "TessivaAudioProcessorEditor.h"
 #include "TerminationSignals.h"
+#include "state/StandaloneStateSaver.h"
 
 TessivaAudioProcessor::TessivaAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -26,11 +27,15 @@ TessivaAudioProcessor::TessivaAudioProcessor()
     parameters.state.setProperty ("instanceName", registry.getInstanceName (registrySlot), nullptr);
 
     if (wrapperType == wrapperType_Standalone)
+    {
         quitOnTerminationSignals();
+        stateSaver = std::make_unique<StandaloneStateSaver> (*this, parameters.state, writeStandaloneState);
+    }
 }
 
 TessivaAudioProcessor::~TessivaAudioProcessor()
 {
+    stateSaver = nullptr;
     {
         // Leave the registry before the engine goes, so no peer pass under the
         // lock ever sees a destroyed engine.

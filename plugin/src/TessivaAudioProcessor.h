@@ -14,6 +14,7 @@
 #include <memory>
 
 class LiveBridge;
+class StandaloneStateSaver;
 
 enum ReferenceSource : int { kReferenceNone = 0, kReferenceSideChain = 1, kReferencePeer = 2 };
 
@@ -76,6 +77,9 @@ public:
     std::shared_ptr<LiveBridge> liveBridge;
 
 private:
+    // Only in the standalone application: the state written soon after a change.
+    std::unique_ptr<StandaloneStateSaver> stateSaver;
+
     // Reads the host transport; returns the host sample position just after
     // this block, or -1 when the host gives none.
     int64_t readTransport (int numSamples, uint64_t ringPos);

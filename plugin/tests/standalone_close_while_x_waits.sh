@@ -31,7 +31,8 @@ for round in $(seq 1 $rounds); do
         # Paused by a process of its own, so the server goes on whatever becomes of this one.
         (kill -STOP "$server"; sleep 0.4; kill -CONT "$server") &
         pauser=$!
-        sleep 0.1
+        # The close is asked only once the server is really stopped.
+        for _ in $(seq 1 200); do [ "$(ps -o state= -p "$server")" = T ] && break; sleep 0.005; done
         "$shot" close Tessiva &
         closer=$!
         wait "$pauser" # meanwhile the editor's tick (every 33 ms) asks the server too

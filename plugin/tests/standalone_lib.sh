@@ -27,8 +27,9 @@ hold_display() {
     local shot=$1
     "$shot" hold >"$home/hold.out" 2>&1 &
     holder=$!
-    for _ in $(seq 1 50); do grep -q ready "$home/hold.out" && break; sleep 0.1; done
-    grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY."; exit 1; }
+    # A process start on a loaded machine can take seconds: 30 s is the bound, not the wait.
+    for _ in $(seq 1 300); do grep -q ready "$home/hold.out" && break; sleep 0.1; done
+    grep -q ready "$home/hold.out" || { echo "Cannot reach the X display $DISPLAY: $(cat "$home/hold.out")"; exit 1; }
 }
 
 # Starts the fake providers of node script $2 (run by node $1), which read

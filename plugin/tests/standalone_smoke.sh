@@ -11,7 +11,7 @@ make_temporary_home
 
 "$probe" Tessiva 30 >"$home/probe.out" 2>&1 &
 probe_pid=$!
-for _ in $(seq 1 50); do grep -q ready "$home/probe.out" && break; sleep 0.1; done
+for _ in $(seq 1 300); do grep -q ready "$home/probe.out" && break; sleep 0.1; done
 grep -q ready "$home/probe.out" || { echo "Cannot reach the X display $DISPLAY."; cat "$home/probe.out"; exit 1; }
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >"$log" 2>&1 &

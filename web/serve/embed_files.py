@@ -5,8 +5,9 @@
 
 Each file becomes a resource named after its file name ('.' becomes '_', '-'
 is dropped), found by a 32-bit hash of that name; the table keeps the files in
-the order given. Two names with the same hash stop the build, because the
-lookup trusts the hash alone.
+the order given; a file whose name ends in ".list" stands for the files it
+names, one a line, in its own folder. Two names with the same hash stop the
+build, because the lookup trusts the hash alone.
 """
 import os
 import sys
@@ -44,9 +45,20 @@ def main(argv):
         sys.exit(__doc__)
     namespace, out_h, out_cpp, files = argv[1], argv[2], argv[3], argv[4:]
 
+    listed = []
+    for path in files:
+        if not path.endswith('.list'):
+            listed.append(path)
+            continue
+        folder = os.path.dirname(path)
+        with open(path, encoding='utf-8') as f:
+            for line in f.read().splitlines():
+                if line.strip():
+                    listed.append(os.path.join(folder, os.path.basename(line.strip())))
+
     entries = []
     seen = {}
-    for path in files:
+    for path in listed:
         file_name = os.path.basename(path)
         name = resource_name(file_name)
         h = name_hash(name)

@@ -33,7 +33,7 @@ std::string bodyOf (const WebBrowserComponent::Resource& r)
 }
 } // namespace
 
-TEST (WebAssetsTable, HoldsTheEightPageFilesInOrderWithDistinctHashes)
+TEST (WebAssetsTable, HoldsTheEightPageFilesInOrderThenTheChunksWithDistinctHashes)
 {
     const std::pair<const char*, const char*> expected[] = {
         { "index_css", "index.css" },         { "index_js", "index.js" },
@@ -41,9 +41,18 @@ TEST (WebAssetsTable, HoldsTheEightPageFilesInOrderWithDistinctHashes)
         { "node2_browser_js", "node2.browser.js" }, { "index_html", "index.html" },
         { "tibohead_png", "tibo-head.png" },  { "morvenixicon_png", "morvenix-icon.png" },
     };
-    ASSERT_EQ (WebAssets::namedResourceListSize, 8);
+    ASSERT_GT (WebAssets::namedResourceListSize, 8) << "the code that loads on first use comes in chunks";
     std::set<int> hashes;
     std::set<const char*> pointers;
+    for (int i = 8; i < WebAssets::namedResourceListSize; ++i)
+    {
+        const std::string file = WebAssets::originalFilenames[i];
+        EXPECT_EQ (file.rfind ("chunk-", 0), 0u) << file;
+        int size = 0;
+        pointers.insert (WebAssets::getNamedResource (WebAssets::namedResourceList[i], size));
+        EXPECT_GT (size, 0) << file;
+        hashes.insert (nameHash (WebAssets::namedResourceList[i]));
+    }
     for (int i = 0; i < 8; ++i)
     {
         SCOPED_TRACE (expected[i].first);
@@ -57,8 +66,33 @@ TEST (WebAssetsTable, HoldsTheEightPageFilesInOrderWithDistinctHashes)
         hashes.insert (nameHash (expected[i].first));
         pointers.insert (data);
     }
-    EXPECT_EQ (hashes.size(), 8u) << "two resource names share a hash";
-    EXPECT_EQ (pointers.size(), 8u) << "two names answer the same bytes";
+    EXPECT_EQ (hashes.size(), (size_t) WebAssets::namedResourceListSize) << "two resource names share a hash";
+    EXPECT_EQ (pointers.size(), (size_t) WebAssets::namedResourceListSize) << "two names answer the same bytes";
+}
+
+// Every chunk the page's code imports, at start or on first use, is carried.
+TEST (WebAssetsTable, CarriesEveryChunkThePageImports)
+{
+    std::set<std::string> carried;
+    for (int i = 0; i < WebAssets::namedResourceListSize; ++i)
+        carried.insert (WebAssets::originalFilenames[i]);
+    int imports = 0;
+    for (int i = 0; i < WebAssets::namedResourceListSize; ++i)
+    {
+        const std::string file = WebAssets::originalFilenames[i];
+        if (file.size() < 3 || file.compare (file.size() - 3, 3, ".js") != 0)
+            continue;
+        const auto code = bytesOf (WebAssets::namedResourceList[i]);
+        for (auto at = code.find ("./chunk-"); at != std::string::npos; at = code.find ("./chunk-", at + 1))
+        {
+            const auto end = code.find (".js", at);
+            ASSERT_NE (end, std::string::npos);
+            const auto name = code.substr (at + 2, end + 3 - at - 2);
+            EXPECT_TRUE (carried.count (name) == 1) << file << " imports " << name << ", which is not carried";
+            ++imports;
+        }
+    }
+    EXPECT_GT (imports, 0);
 }
 
 TEST (WebAssetsTable, AnswersNothingForNamesItDoesNotHold)

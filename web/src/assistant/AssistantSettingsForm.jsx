@@ -3,7 +3,7 @@ import { isInsidePlugin } from '../bridge/nativeBridge.js';
 import { Dropdown } from '../widgets/Dropdown.jsx';
 import { Segmented } from '../widgets/Segmented.jsx';
 import { claudeCodeStatus } from './claudeCode.js';
-import { fetchModels } from './fetchModels.js';
+import { fetchModels } from './lazyEngines.js';
 import { modelsFor } from './models.js';
 import { providerKey, saveAssistantSettings } from './settingsStore.js';
 import { settingsTexts as T } from './settingsTexts.js';
@@ -158,6 +158,7 @@ export function AssistantSettingsForm({ settings, onSettings, onDone }) {
 
   return (
     <form className="assistant-form" onSubmit={(event) => { event.preventDefault(); save(); }}>
+      {settings.problem && <p className="live__note live__note--error" role="alert">{settings.problem}</p>}
       <div className="assistant-form__label">
         Provider
         <Segmented

@@ -85,6 +85,15 @@ describe('the settings form', () => {
     expect(screen.getByText(/Found Claude Code \(\/home\/u\/\.local\/bin\/claude\)/)).toBeTruthy();
   });
 
+  it('says why the settings file could not be read, above the form, and nothing when it could', () => {
+    const problem = 'assistant.json could not be read, so it was kept as assistant.json.unreadable and the Assistant starts from its defaults: choose the provider and enter the key again.';
+    show({ problem });
+    expect(screen.getByRole('alert').textContent).toBe(problem);
+    cleanup();
+    show();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('shows and hides the key', () => {
     show({ apiKey: 'sk-ant-visible' });
     const field = screen.getByLabelText('Anthropic API key');

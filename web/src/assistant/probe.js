@@ -5,10 +5,10 @@
 // Assistant tools (over Live and the sibling analyser's files). Nothing
 // defines it when the plug-in runs for a producer.
 import { claudeCodeStatus, runClaudeCode } from './claudeCode.js';
-import { fetchModels } from './fetchModels.js';
+import { freshHistory } from './history.js';
+import { fetchModels, runAssistantTurn } from './lazyEngines.js';
 import { modelLabel, modelsFor } from './models.js';
 import { setProviderAddressesForTests } from './providerAddresses.js';
-import { freshHistory, runAssistantTurn } from './turn.js';
 import { locateProject, projectNotesContext, readProjectFile, writeProjectFile } from '../project/projectLocation.js';
 import { assistantTools, finishWrites, startWrites } from './tools/index.js';
 

@@ -13,6 +13,7 @@ export const DEFAULT_SETTINGS = Object.freeze({
   openaiModel: 'gpt-5',
   path: '',
   keyFrom: '',
+  problem: '', // why the settings file could not be read, as the plug-in says it
 });
 
 const SAVED = ['provider', 'apiKey', 'model', 'openaiKey', 'openaiModel'];
@@ -32,6 +33,7 @@ export function normaliseAssistantSettings(value) {
     openaiModel: openaiModel === '' ? DEFAULT_SETTINGS.openaiModel : openaiModel,
     path: text(raw.path),
     keyFrom: text(raw.keyFrom),
+    problem: text(raw.problem),
   };
 }
 

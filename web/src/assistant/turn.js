@@ -1,14 +1,10 @@
 // One turn of the Assistant, on the engine of the provider in the settings.
 import { runAnthropicTurn } from './anthropicTurn.js';
+import { freshHistory, providerOf } from './history.js';
 import { runOpenAITurn } from './openaiTurn.js';
 import { runSubscriptionTurn } from './subscriptionTurn.js';
 
-const providerOf = (id) => (id === 'openai' || id === 'subscription' ? id : 'anthropic');
-
-export function freshHistory(provider) {
-  const id = providerOf(provider);
-  return id === 'subscription' ? { provider: id, session: '' } : { provider: id, messages: [] };
-}
+export { freshHistory };
 
 // The earlier history counts only when it is of the same provider and sound
 // in shape; it is never translated from another provider's form.

@@ -16,3 +16,17 @@ export function decodeFloats(text) {
   for (let i = 0; i < count; i++) floats[i] = view.getFloat32(i * 4, true);
   return floats;
 }
+
+// Sets record[key] to decode text on its first read, once: at thirty events a
+// second, arrays the page does not draw were decoded only to be thrown away,
+// and the web view's collector let that garbage pile up while audio flowed.
+export function lazyFloats(record, key, text, fallback = () => null) {
+  let decoded;
+  Object.defineProperty(record, key, {
+    enumerable: true,
+    get() {
+      if (decoded === undefined) decoded = decodeFloats(text) ?? fallback();
+      return decoded;
+    },
+  });
+}

@@ -1,5 +1,5 @@
-import { describe, expect, it } from 'vitest';
-import { decodeFloats } from './decodeFloats.js';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { decodeFloats, lazyFloats } from './decodeFloats.js';
 
 // Base64 of little-endian float32 bytes, made the way the plug-in makes them.
 function encode(values, extraBytes = []) {
@@ -51,5 +51,24 @@ describe('decodeFloats', () => {
     ['broken padding', 'AACAP==='],
   ])('answers null for %s', (_, input) => {
     expect(decodeFloats(input)).toBeNull();
+  });
+});
+
+describe('lazyFloats', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it('decodes nothing until read, then once, and falls back for what does not decode', () => {
+    const atob = vi.spyOn(globalThis, 'atob');
+    const record = {};
+    lazyFloats(record, 'wave', encode([0.5, -1]));
+    lazyFloats(record, 'scope', 42, () => new Float32Array(0));
+    lazyFloats(record, 'ref', '');
+    expect(atob).not.toHaveBeenCalled();
+    expect(Object.keys(record)).toEqual(['wave', 'scope', 'ref']);
+    expect([...record.wave]).toEqual([0.5, -1]);
+    expect(record.wave).toBe(record.wave);
+    expect(atob).toHaveBeenCalledTimes(1);
+    expect(record.scope).toEqual(new Float32Array(0));
+    expect(record.ref).toBeNull();
   });
 });

@@ -1,6 +1,6 @@
 // The meters record: one normalised tessivaMeters event. The page draws only
 // the transport, but keeps every field for the views that come later.
-import { decodeFloats } from './decodeFloats.js';
+import { lazyFloats } from './decodeFloats.js';
 import { bool, isObject, num, str } from './read.js';
 
 const ZERO_FIELDS = [
@@ -30,10 +30,6 @@ function triple(value, fallback) {
   return Array.isArray(value) && value.length === 3 ? value.map((v) => num(v, fallback)) : [fallback, fallback, fallback];
 }
 
-function floats(value) {
-  return decodeFloats(value) ?? new Float32Array(0);
-}
-
 export function normaliseMeters(raw) {
   const m = isObject(raw) ? raw : {};
   const record = {};
@@ -49,9 +45,7 @@ export function normaliseMeters(raw) {
   record.refSource = REF_SOURCES.has(m.refSource) ? m.refSource : 'none';
   record.refPeer = str(m.refPeer);
   record.refSnapshot = str(m.refSnapshot);
-  record.scope = floats(m.scope);
-  record.wave = floats(m.wave);
-  record.waveRef = floats(m.waveRef);
+  for (const key of ['scope', 'wave', 'waveRef']) lazyFloats(record, key, m[key], () => new Float32Array(0));
   const host = isObject(m.hostBreakdown) ? m.hostBreakdown : {};
   record.hostBreakdown = { meters: num(host.meters), spectrum: num(host.spectrum), peers: num(host.peers) };
   record.transport = normaliseTransport(m.transport);

@@ -1,7 +1,7 @@
 // The spectrum record: one normalised tessivaSpectrum event, with the peer and
 // snapshot traces that stay from the last event that carried them.
 import { isKeyIndex } from '../music/keys.js';
-import { decodeFloats } from './decodeFloats.js';
+import { decodeFloats, lazyFloats } from './decodeFloats.js';
 import { normalisePeerList, GREY } from './peers.js';
 import { bool, isObject, list, num, str } from './read.js';
 
@@ -93,10 +93,8 @@ export function createSpectrumIntake() {
     const avg = decodeFloats(s.avg);
     if (avg === null) return null;
     const bins = num(s.bins, avg.length);
-    return {
+    const record = {
       avg,
-      peak: decodeFloats(s.peak) ?? avg,
-      ref: decodeFloats(s.ref),
       bins,
       block: num(s.block, 2 * bins - 2),
       sampleRate: num(s.sampleRate, 48000),
@@ -107,10 +105,9 @@ export function createSpectrumIntake() {
       peerTraces,
       snapshotTraces,
       spaceBlock: num(s.spaceBlock, 8192),
-      spaceL: decodeFloats(s.spaceL),
-      spaceR: decodeFloats(s.spaceR),
-      spaceRefL: decodeFloats(s.spaceRefL),
-      spaceRefR: decodeFloats(s.spaceRefR),
     };
+    lazyFloats(record, 'peak', s.peak, () => avg);
+    for (const key of ['ref', 'spaceL', 'spaceR', 'spaceRefL', 'spaceRefR']) lazyFloats(record, key, s[key]);
+    return record;
   };
 }

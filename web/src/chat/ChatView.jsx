@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { modelLabel } from '../assistant/models.js';
 import { providerKey, providerModel } from '../assistant/settingsStore.js';
-import { freshHistory } from '../assistant/turn.js';
+import { freshHistory } from '../assistant/history.js';
 import { formatElapsed } from './chatFormat.js';
 import { ChatGroup } from './ChatGroup.jsx';
 import { groupMessages, writesOf } from './chatGroups.js';

@@ -3,7 +3,7 @@
 import { useRef, useState } from 'react';
 import { modelLabel } from '../assistant/models.js';
 import { providerModel } from '../assistant/settingsStore.js';
-import { freshHistory } from '../assistant/turn.js';
+import { freshHistory } from '../assistant/history.js';
 import { turnMeta } from './chatFormat.js';
 
 const isStop = (error) => error?.name === 'AbortError' || /abort/i.test(String(error?.message ?? ''));

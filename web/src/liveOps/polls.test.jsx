@@ -51,3 +51,46 @@ describe('the page\'s polls of a slow Live', () => {
     expect(label()).toBe('Drums · slot 4');
   }, 60000); // three and a half minutes of polling through the whole page: seconds of work on a busy machine
 });
+
+// One read that never answers (a lost callback): its poll waits out its run's
+// limit and then reads again, and the page takes the later answer.
+const never = () => new Promise(() => {});
+describe('a poll whose read never answers', () => {
+  const liveOnce = (type) => {
+    let lost = false;
+    scripted.handlers.tessivaLive = (o) => {
+      if (!lost && o.action === 'command' && o.type === type) {
+        lost = true;
+        return never();
+      }
+      return fake.handle(o);
+    };
+  };
+  let answering = false;
+  const locates = () => scripted.callsOf('morvProject').filter((c) => c.params[0].action === 'locate').length;
+
+  it.each([
+    ['the set read', () => liveOnce('get_tracks'), () => { fake.live.set.tracks[1].name = 'Sub'; },
+      () => label() === 'Sub · slot 3'],
+    ['the selection', () => liveOnce('get_selection'), () => select(0, 3), () => label() === 'Drums · slot 4'],
+    ['the project title', () => {
+      // Every hook that follows the set polls the title: all of them are lost.
+      scripted.handlers.morvProject = (o) => {
+        if (o.action === 'locate') return { name: 'Night Drive', folder: '/m/Night Drive' };
+        if (o.action !== 'title') return { ok: true };
+        return answering ? 'Night Drive - Ableton Live 12' : never();
+      };
+    }, () => { answering = true; }, () => locates() >= 1],
+  ])('%s reads again after its limit', async (_, loseFirst, change, followed) => {
+    answering = false;
+    loseFirst();
+    render(<App />);
+    await run(2000);
+    change();
+    await run(9000);
+    expect(followed()).toBe(false);
+    await run(9000);
+    expect(followed()).toBe(true);
+    delete scripted.handlers.morvProject;
+  });
+});

@@ -2,7 +2,7 @@
 // life, its state mirrored into React, and the polls that keep it current.
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { isInsidePlugin } from '../bridge/nativeBridge.js';
-import { startPolling } from '../shell/polling.js';
+import { READ_LIMIT_MS, startPolling } from '../shell/polling.js';
 import { urlParam } from '../shell/urlParams.js';
 import { runLiveCommand } from './command.js';
 import { createLiveOps } from './liveOps.js';
@@ -30,10 +30,10 @@ export function useLiveOps(connected, showToast, clearToast) {
       ops.disconnect();
       return undefined;
     }
-    return startPolling(ops.refreshSet, SET_READ_MS);
+    return startPolling(ops.refreshSet, SET_READ_MS, READ_LIMIT_MS);
   }, [ops, connected]);
 
-  useEffect(() => (connected && hasTracks ? startPolling(ops.followSelection, SELECTION_MS) : undefined), [ops, connected, hasTracks]);
+  useEffect(() => (connected && hasTracks ? startPolling(ops.followSelection, SELECTION_MS, READ_LIMIT_MS) : undefined), [ops, connected, hasTracks]);
 
   // The standalone and browser tests' page scripts drive the operations
   // through an object they put on the window before the page starts.

@@ -3,7 +3,7 @@
 // again whenever the title changes (another set opened, a set saved).
 import { useEffect, useSyncExternalStore } from 'react';
 import { callNative, isInsidePlugin } from '../bridge/nativeBridge.js';
-import { startPolling } from '../shell/polling.js';
+import { READ_LIMIT_MS, startPolling } from '../shell/polling.js';
 import { chooseProject, currentProject, locateProject, subscribeProject } from './projectLocation.js';
 
 export const TITLE_POLL_MS = 4000;
@@ -20,7 +20,7 @@ export function useProjectLocation() {
       seen = true;
       lastTitle = title;
       await locateProject();
-    }, TITLE_POLL_MS);
+    }, TITLE_POLL_MS, READ_LIMIT_MS);
   }, []);
   return { location, refresh: locateProject, choose: chooseProject };
 }

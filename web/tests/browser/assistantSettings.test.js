@@ -24,7 +24,8 @@ afterAll(async () => {
 });
 const page = () => session.page;
 
-async function open(provider) {
+async function open(provider, { clock = false } = {}) {
+  if (clock) await page().clock.install();
   const query = new URLSearchParams({ provider, anthropic: fakes.anthropic.url, openai: fakes.openai.url });
   await page().goto(`${session.server.url}?${query}`);
   await page().getByRole('radiogroup', { name: 'Provider' }).waitFor();
@@ -33,12 +34,14 @@ async function open(provider) {
 describe('the Assistant settings form', () => {
   it('lists the models of an OpenAI key once it is long enough, and saves a custom id', async () => {
     fakes.openai.answer({ body: { object: 'list', data: [{ id: 'gpt-5.2', object: 'model', created: 9, owned_by: 'system' }] } });
-    await open('openai');
+    // The page's clock in the test's hands: the form's wait before it asks
+    // passes in full, with no sleep.
+    await open('openai', { clock: true });
     const key = page().getByLabel('OpenAI API key');
     await key.fill(OPENAI_KEY.slice(0, 19));
-    await page().waitForTimeout(1000);
-    expect(fakes.openai.requests).toHaveLength(0);
+    await page().clock.runFor(1000);
     await key.fill(OPENAI_KEY);
+    await page().clock.runFor(1000);
     await page().getByText('1 model on this key.').waitFor();
     expect(fakes.openai.requests.map((r) => `${r.method} ${r.path}`)).toEqual(['GET /v1/models']);
     await page().getByLabel('Custom OpenAI model id').fill('gpt-5.1');

@@ -170,7 +170,11 @@ describe('the chat view', () => {
     await emit(0, { role: 'tool', id: 'call1', text: 'get_set', detail: '{}', status: 'running' });
     await emit(0, { role: 'tool', id: 'call1', text: 'get_set', detail: '{}', status: 'done', ms: 5, result: 'ok' });
     await turn(0, (i) => window.turns[i].resolve({ provider: 'anthropic', messages: [] }));
-    await log().getByText(/^Claude Opus 5\.5 · /).waitFor();
+    // This turn writes no reply, so it gets no meta row; the row on screen is
+    // the restored turn's. Wait for what only this turn shows: its finished
+    // step, and the end of the turn.
+    await log().getByRole('button', { name: /1 step.*Get set/ }).waitFor();
+    await page().getByRole('button', { name: 'Stop the reply' }).waitFor({ state: 'detached' });
     expect(await log().getByRole('button', { name: /1 step/ }).allTextContents()).toEqual([
       expect.stringContaining('Chord progression'), expect.stringContaining('Get set'),
     ]);

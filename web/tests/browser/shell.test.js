@@ -1,4 +1,4 @@
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { launchChromium } from './chromium.js';
@@ -106,6 +106,21 @@ describe('the page shell in chromium', () => {
     expect(await selectedTab()).toBe('Key');
     await open('?tab=mixer');
     expect(await selectedTab()).toBe('Harmony');
+  });
+
+  it('starts, and shows every tab, without loading the Assistant\'s engines', async () => {
+    const asked = [];
+    page.on('request', (request) => asked.push(path.basename(new URL(request.url()).pathname)));
+    await open();
+    for (const tab of TABS) await page.getByRole('tab', { name: tab }).click();
+    await page.locator('#wks-panel-assistant').waitFor();
+    const scripts = asked.filter((name) => name.endsWith('.js'));
+    expect(scripts).toContain('index.js');
+    // The provider SDK's requests carry this header: only its chunk names it.
+    const sdk = readdirSync(dist).filter((name) => readFileSync(path.join(dist, name), 'latin1').includes('anthropic-version'));
+    expect(sdk).toHaveLength(1);
+    expect(sdk[0]).toMatch(/^chunk-/);
+    expect(scripts).not.toContain(sdk[0]);
   });
 
   it('shows the debug note for twelve seconds', async () => {
