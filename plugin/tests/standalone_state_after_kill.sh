@@ -27,17 +27,22 @@ run_probe() {
 # (the chat is saved as base64).
 state_written() {
     python3 - "$settings" <<'PY'
-import sys, xml.etree.ElementTree as tree
+import re, sys, xml.etree.ElementTree as tree
 ALPHABET = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
 try:
     value = next(v.get("val") for v in tree.parse(sys.argv[1]).getroot() if v.get("name") == "filterState")
 except Exception:
     sys.exit(1)
-size, _, digits = value.partition(".")
-number = sum(ALPHABET.index(c) << (6 * i) for i, c in enumerate(digits))
-data = number.to_bytes(int(size) + 1, "little")[: int(size)]
-wanted = (b'id="output.gain" value="-7.5"', b'instanceName="Night Bass"', b'base64:assistantChat="')
-sys.exit(0 if all(w in data for w in wanted) else 1)
+def decode(value):
+    size, _, digits = value.partition(".")
+    number = sum(ALPHABET.index(c) << (6 * i) for i, c in enumerate(digits))
+    return number.to_bytes(int(size) + 1, "little")[: int(size)]
+data = decode(value)
+# A write from before the chat was saved holds the chat as it was then: only
+# the saved chat's own text counts.
+chat = re.search(rb'base64:assistantChat="([^"]*)"', data)
+wanted = (b'id="output.gain" value="-7.5"', b'instanceName="Night Bass"')
+sys.exit(0 if all(w in data for w in wanted) and chat and b"Kept after a kill" in decode(chat.group(1).decode()) else 1)
 PY
 }
 

@@ -2,7 +2,7 @@
 // tracking, trace and the note for a turn run through Claude Code.
 import { traceLine } from '../../bridge/wrappers.js';
 import { assistantTools, finishWrites, startWrites } from '../tools/index.js';
-import { runAssistantTurn } from '../turn.js';
+import { runAssistantTurn } from '../lazyEngines.js';
 import { assistantSystem } from './systemPrompt.js';
 
 export const SUBSCRIPTION_NOTE = "You are running through Claude Code on the producer's Claude subscription; your tools are the Tessiva MCP server's (mcp__tessiva__...), the same tools by the same names. Nothing you write is drawn as a card here, so say exactly what you wrote and where, and use the undo tool to take a write back.";
