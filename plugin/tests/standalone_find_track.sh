@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Find my track in the standalone application against the fake Live: with the
-# test signal on, the page's probe moves this instance's output gain up and
-# down and, with each step, the fader of the track it sits on (Bass), whose
-# meter in the fake Live reads after its fader; the other candidates' meters
-# follow curves of their own. The Live link dialog's "Find my track" must name
-# Bass, rename the instance after it, and list the candidates with the silent
+# test signal on, the page's probe presses "Find my track" and, while the
+# search listens, moves this instance's output gain down and up in steps paced
+# by the editor's meters events and, with each step, the fader of the track it
+# sits on (Bass), whose meter in the fake Live reads after its fader; the other
+# candidates' meters follow curves of their own. The dialog must name Bass,
+# rename the instance after it, and list the candidates with the silent
 # one at 0. The page logs nothing else on its console.
 #
 # The whole road is real: the page's clicks, the native function, the
@@ -25,7 +26,8 @@ start_fake_live "$fake_live" "$set_file"
 python3 "$here/standalone_find_track_curves.py" "$control_port" || exit 1
 
 link_to_fake_live
-# "Too hot": a steady sine whose peak stays put, so the gain alone moves the level.
+# "Too hot": a steady sine whose peak, but for a click every half second that
+# lifts it 1.8 dB, stays put, so the gain alone moves the level.
 python3 "$here/standalone_state.py" "$home/.config/Tessiva.settings" 5 || exit 1
 
 join_probe "$here/standalone_find_track_probe.js"
