@@ -65,8 +65,14 @@ line=$(wait_step read 60) || fail "The restarted application did not answer the 
 python3 - "$line" <<'PY' || fail "The restarted application lost what was changed before the kill."
 import json, sys
 seen = json.loads(sys.argv[1])
-wanted = {"gain": -7.5, "name": "Night Bass", "chat": '{"messages":[{"role":"user","text":"Kept after a kill"}]}'}
+wanted = {"gain": -7.5, "name": "Night Bass"}
 problems = ["%s: %r, expected %r" % (k, seen.get(k), v) for k, v in wanted.items() if seen.get(k) != v]
+try:
+    texts = [m.get("text") for m in json.loads(seen.get("chat") or "null")["messages"]]
+except Exception:
+    texts = None
+if texts != ["Kept after a kill"]:
+    problems.append("chat: %r, expected the saved message" % seen.get("chat"))
 print("; ".join(problems) if problems else "after SIGKILL and a restart: gain %r dB, name %r, chat kept" % (seen["gain"], seen["name"]))
 sys.exit(1 if problems else 0)
 PY

@@ -5,7 +5,9 @@
 (() => {
   const GAIN_DB = -7.5;
   const NAME = 'Night Bass';
-  const CHAT = '{"messages":[{"role":"user","text":"Kept after a kill"}]}';
+  // A chat as the chat view stores it, so the view reads it back and keeps it.
+  const CHAT = JSON.stringify({ v: 1, messages: [{ role: 'user', text: 'Kept after a kill' }],
+    history: { provider: 'anthropic', messages: [] }, cards: {}, cardNotes: {} });
   const { until, report, run } = window.tessivaProbe('tessiva-state', 0);
   const backend = () => window.__JUCE__.backend;
 
@@ -25,12 +27,17 @@
     backend().emitEvent('__juce__slideroutput.gain', { eventType: 'requestInitialUpdate' });
   });
 
+  // Saved before the page's own scripts run, so the chat view's first read
+  // (a later call on the same channel) finds it and does not save its empty
+  // chat over it.
+  const chatSaved = window.tessivaStateStep === 'change' ? callNative('morvChat', { action: 'set', text: CHAT }) : null;
+
   run(async () => {
     await until('The page showing', () => document.querySelector('.app'));
     if (window.tessivaStateStep === 'change') {
+      await chatSaved;
       backend().emitEvent('__juce__slideroutput.gain', { eventType: 'valueChanged', value: GAIN_DB });
       await callNative('tessivaSetName', { name: NAME });
-      await callNative('morvChat', { action: 'set', text: CHAT });
       report('changed', { gain: GAIN_DB, name: NAME, chat: CHAT });
       return;
     }

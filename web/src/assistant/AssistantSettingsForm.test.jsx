@@ -50,9 +50,12 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-// Lets promises and sockets settle while the form's timers stay faked.
+// Lets promises and sockets settle while the form's timers stay faked. The
+// bound is a hang guard, not a count of turns: the engines' first load takes
+// many turns on a busy machine.
 async function until(done, what) {
-  for (let i = 0; i < 400 && !done(); i += 1) {
+  const giveUp = Date.now() + 20000;
+  while (!done() && Date.now() < giveUp) {
     await act(() => new Promise((resolve) => setImmediate(resolve)));
   }
   expect(done(), what).toBe(true);

@@ -45,14 +45,8 @@ export function useChatStorage({ demo, name, chatFile, files, chat, busy, restor
   }, []); // read once, when the view mounts
 
   const { messages, history, cards, cardNotes } = chat;
-  const readBack = useRef(true);
   useEffect(() => {
     if (!loaded || demo || busy) return undefined;
-    // An empty chat just read is nothing to save: writing it would put "" over
-    // a stored chat this view could not read, or one saved meanwhile.
-    const justRead = readBack.current;
-    readBack.current = false;
-    if (justRead && messages.length === 0) return undefined;
     const timer = setTimeout(() => saveChat(files, name, chatFile, { messages, history, cards, cardNotes }), SAVE_DELAY_MS);
     return () => clearTimeout(timer);
   }, [loaded, demo, busy, messages, history, cards, cardNotes, files, name, chatFile]);
