@@ -50,9 +50,12 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-// Lets promises and sockets settle while the form's timers stay faked.
+// Lets promises and sockets settle while the form's timers stay faked. A
+// fake provider's reply takes real time, more of it under load, so the wait
+// is bounded by the clock (not faked here) rather than a count of turns.
 async function until(done, what) {
-  for (let i = 0; i < 400 && !done(); i += 1) {
+  const deadline = Date.now() + 10000;
+  while (!done() && Date.now() < deadline) {
     await act(() => new Promise((resolve) => setImmediate(resolve)));
   }
   expect(done(), what).toBe(true);
