@@ -274,7 +274,13 @@ class PassCommands(object):
             state["tick_beats"] = 0.8 * state["tick_beats"] + 0.2 * (now - last)
         state["last_tick"] = now
         # Half a tick ahead: each step lands within half a tick of its beat.
-        t = min(now + state["tick_beats"] / 2.0, state["end"])
+        # The last tick before the punch-out aims at the end itself (a tick
+        # and a half covers the ticks' jitter): a step on the range's last
+        # beat would else never be recorded, and the lane would hold the value
+        # before it for the rest of the song.
+        ahead = state["tick_beats"]
+        last_in_range = now + 1.5 * ahead >= state["end"]
+        t = state["end"] if last_in_range else min(now + ahead / 2.0, state["end"])
         for lane in state["lanes"]:
             value = _value_at(lane["points"], t)
             if lane["last"] is None or abs(value - lane["last"]) > 0.000001:

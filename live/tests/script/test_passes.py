@@ -133,6 +133,23 @@ class AutomationPassTest(PassTestCase):
         self.assertEqual([], [v for _, v in recorded if 0.21 < v < 0.79])
         self.assertEqual(1, done["lanes"][0]["moves"])  # set up at 0.2, then one jump to 0.8
 
+    def test_a_step_on_the_last_beat_is_recorded(self):
+        # a throw back down at the range's end; ticks of 0.45 beats put the
+        # last one inside the range 0.3 beats before it, beyond half a tick
+        lane = dict(LANE, points=[{"time": 8, "value": 0.2}, {"time": 15, "value": 0.2},
+                                  {"time": 15, "value": 0.8}, {"time": 15.98, "value": 0.8},
+                                  {"time": 16, "value": 0.2}])
+
+        def run():
+            self.command("start_automation_pass", {"track_index": BASS, "lanes": [lane]})
+            self.play(17.0, beats=0.45)
+            return self.recorded(), self.state()
+
+        recorded, done = self.on_main(run)
+        self.assertEqual("done", done["ended"])
+        self.assertTrue(all(8.0 <= t <= 16.0 for t, _ in recorded), recorded)
+        self.assertEqual([0.8, 0.2], [round(v, 6) for _, v in recorded])  # up, then back to stay
+
     def test_a_start_elsewhere_is_corrected_once(self):
         def run(jumps_again):
             self.song._start_elsewhere = 40.0  # Live starts at 40, not at the preroll

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { fakeLiveSuite } from '../../../../tests/fakes/liveKit/index.js';
+import { fakeLiveSuite, rampProblem } from '../../../../tests/fakes/liveKit/index.js';
+import { makeAutomateArrangement } from '../arrangement/automateArrangement.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { makeMovement } from '../sound/movement.js';
 import { makeMixPreset } from './mixPreset.js';
@@ -7,6 +8,8 @@ import { throwPoints } from './presetPasses.js';
 
 const SUB = 5;
 const MID_BASS = 6;
+const PIANO = 9;
+const LEAD_VOX = 11;
 
 // Stands in for a core tool: keeps each call's input and answers it.
 const standIn = (name, calls) => defineTool({ name, description: name, input_schema: { type: 'object', properties: {} }, run: async (input) => { calls.push(input); return { recorded: true }; } });
@@ -17,6 +20,21 @@ describe('mix_preset on the template set', () => {
   const tracks = async () => (await at.cmd('get_tracks'));
   const parameter = async (address, name) => (await at.cmd('get_device_parameters', address)).parameters.find((p) => p.name === name);
   const journal = async () => (await at.live.op('journal')).journal.length;
+  // Waits that play the fake Live on, so a recorded pass runs through.
+  const playing = () => {
+    let now = 0;
+    return { now: () => now, sleep: async (ms) => { now += ms; await at.live.op('advance', { seconds: ms / 1000 }); } };
+  };
+  const recorded = async (track) => (await at.live.op('recorded', { track_index: track })).lanes;
+  // The runs of a recorded lane above a level: [first time, last time, highest value].
+  const runsAbove = (points, level) => points.reduce((runs, [time, value]) => {
+    const open = runs.at(-1)?.open;
+    if (value > level + 1e-6) {
+      if (open) runs.at(-1).last = time; else runs.push({ first: time, last: time, top: value, open: true });
+      runs.at(-1).top = Math.max(runs.at(-1).top, value);
+    } else if (open) runs.at(-1).open = false;
+    return runs;
+  }, []).map(({ first, last, top }) => [first, last, top]);
 
   it('leaves a top layer alone when it is the only one named', async () => {
     const before = await journal();
@@ -89,22 +107,63 @@ describe('mix_preset on the template set', () => {
     const result = await preset({ preset: 'throws', track_name: 'Lead Vox', send: 'Reverb', every_bars: 8 }, [standIn('automate_arrangement', calls)]);
     expect(result).toMatchObject({ preset: 'throws', track: 'Lead Vox', send: 'Reverb', thrown_at_end_of_bars: [8, 16, 24, 32], level_db: -8, pass: { recorded: true } });
     const [lane] = calls;
-    expect(lane).toMatchObject({ track_index: 11, track_name: 'Lead Vox', mixer: true, parameter: 'Send A', start: 0, end: 128 });
+    expect(lane).toMatchObject({ track_index: LEAD_VOX, track_name: 'Lead Vox', mixer: true, parameter: 'Send A', start: 0, end: 128 });
     expect(lane.points).toHaveLength(17);
     expect(lane.points.slice(0, 5).map((p) => p.time)).toEqual([0, 30.98, 31, 31.98, 32]);
     expect(lane.points[2].value).toBeGreaterThan(0);
-    expect((await at.cmd('get_routing')).tracks[11].sends[0].value).toBe(0);
+    expect((await at.cmd('get_routing')).tracks[LEAD_VOX].sends[0].value).toBe(0);
+  });
+
+  it('records four throws over bars 1-32 through the real automate_arrangement, the send back after each', async () => {
+    const send = { track_index: LEAD_VOX, send_index: 0 };
+    const thrownLevel = (await at.cmd('set_send', { ...send, db: -8 })).value;
+    await at.cmd('set_send', { ...send, value: 0 });
+    const core = [makeAutomateArrangement({ cmd: at.cmd, clock: playing() })];
+    const result = await preset({ preset: 'throws', track_name: 'Lead Vox', send: 'Reverb', every_bars: 8 }, core);
+    expect(result).toMatchObject({ preset: 'throws', track: 'Lead Vox', send: 'Reverb', thrown_at_end_of_bars: [8, 16, 24, 32], level_db: -8 });
+    expect(result.pass).toMatchObject({ state: 'done', ended: 'done', start: 0, end: 128 });
+    expect(result.pass.warning).toBeUndefined();
+    const lanes = await recorded(LEAD_VOX);
+    expect(lanes.map((l) => [l.device, l.parameter])).toEqual([['Mixer', 'A-Send']]);
+    const [{ points }] = lanes;
+    expect(points.every(([time]) => time >= 0 && time <= 128)).toBe(true);
+    // each throw goes up on the phrase's last beat and comes back on its end,
+    // within a tick (0.04 beats at 124 BPM)
+    const throws = runsAbove(points, 0);
+    expect(throws).toHaveLength(4);
+    throws.forEach(([up, last, top], phrase) => {
+      const end = 32 * (phrase + 1);
+      expect(up).toBeGreaterThan(end - 1 - 0.05);
+      expect(up).toBeLessThan(end - 1 + 0.05);
+      expect(last).toBeLessThan(end);
+      expect(top).toBeCloseTo(thrownLevel, 5);
+    });
+    // the last throw comes back inside the range too: the lane holds the
+    // send's own level after bar 32, and so does the send
+    expect(points.at(-1)[1]).toBe(0);
+    expect(points.at(-1)[0]).toBeGreaterThan(128 - 0.1);
+    expect((await at.cmd('get_routing')).tracks[LEAD_VOX].sends[0].value).toBe(0);
   });
 
   it('runs movement\'s build over the beats of its bars, recorded in one pass', async () => {
-    let now = 0;
-    const playing = { now: () => now, sleep: async (ms) => { now += ms; await at.live.op('advance', { seconds: ms / 1000 }); } };
-    const core = [makeMovement({ cmd: at.cmd, clock: playing })];
+    const core = [makeMovement({ cmd: at.cmd, clock: playing() })];
     const { preset: name, result } = await preset({ preset: 'build', track_name: 'piano', from_bar: 9, to_bar: 16 }, core);
     expect(name).toBe('build');
     expect(result).toMatchObject({ track: 'Piano', recipe: 'build', where: 'arrangement, beats 32-64' });
     expect(result.pass.finished).toMatchObject({ state: 'done', start: 32, end: 64 });
-    expect(at.sent.filter((s) => s.type === 'start_automation_pass').at(-1).params).toMatchObject({ track_index: 9, start: 32, end: 64 });
+    const started = at.sent.filter((s) => s.type === 'start_automation_pass').at(-1).params;
+    expect(started).toMatchObject({ track_index: PIANO, start: 32, end: 64 });
+    // what the fake recorded: the cutoff's swing grows over the build and
+    // the resonance rises to its lane's end, all within beats 32-64
+    const lanes = await recorded(PIANO);
+    expect(lanes.map((l) => [l.device, l.parameter])).toEqual([['Operator', 'Filter Freq'], ['Auto Filter', 'Resonance']]);
+    expect(lanes.every((l) => l.points.every(([time]) => time >= 32 && time <= 64))).toBe(true);
+    const [cutoff] = lanes;
+    const around = result.lanes[0].around;
+    const swing = (from, to) => Math.max(...cutoff.points.filter(([t]) => t >= from && t < to).map(([, v]) => Math.abs(v - around)));
+    expect(swing(56, 64)).toBeGreaterThan(2 * swing(32, 40));
+    const to = started.lanes[1].points.at(-1).value;
+    expect(await rampProblem(at.live, { track: 'Piano', parameter: 'Resonance', start: 32, end: 64, to, slack: 1e-6 })).toBe('');
   });
 });
 

@@ -4,7 +4,8 @@ import { commandTool } from '../shared/commandTool.js';
 import { numberOr, textOr } from '../shared/inputs.js';
 import { deviceAddress } from '../shared/schemas.js';
 import { setByDisplay } from '../shared/setByDisplay.js';
-import { addressProperties, flag, number, text } from '../shared/schemaParts.js';
+import { fitsRoom } from '../shared/fitResult.js';
+import { addressProperties, flag, integer, number, text } from '../shared/schemaParts.js';
 
 // Live's answers that mean the display cannot be matched in one step.
 const READ_BACK = ['DISPLAY_LAGS', 'has no number', 'Give value or target_display'];
@@ -40,12 +41,33 @@ export const makeSetDeviceParameter = ({ cmd, clock }) => defineTool({
   },
 });
 
-export const makeGetDeviceParameters = commandTool({
+// A plug-in may show Live hundreds of parameters: the list shortens until the
+// reply fits whole, and past that it is given in pages from from_index.
+const SHORT = 'parameters is shortened to "index:name = display" to fit the reply; value, min and max are left out.';
+const page = (first, last, all) => `parameters is shortened to "index:name = display" and holds ${first}-${last} of the ${all}, to fit the reply; ask again with from_index ${last + 1} for the rest.`;
+
+function fitParameters(reply, from) {
+  const all = Array.isArray(reply?.parameters) ? reply.parameters : [];
+  const listed = from > 0 ? { ...reply, parameters: all.slice(from) } : reply;
+  if (fitsRoom(listed)) return listed;
+  const lines = listed.parameters.map((p) => `${p?.index}:${p?.name} = ${p?.display}`);
+  const short = { ...listed, parameters: lines, fitted: SHORT };
+  if (fitsRoom(short)) return short;
+  let kept = lines.length;
+  const paged = () => ({ ...listed, parameters: lines.slice(0, kept), fitted: page(from, from + kept - 1, all.length) });
+  while (kept > 1 && !fitsRoom(paged())) kept -= 1;
+  return paged();
+}
+
+export const makeGetDeviceParameters = ({ cmd }) => defineTool({
   name: 'get_device_parameters',
   description: 'Lists a device\'s parameters: name, value, range and what Live\'s display shows.',
-  properties: addressProperties,
-  required: ['device_index'],
-  command: (input) => ['get_device_parameters', deviceAddress(input)],
+  input_schema: {
+    type: 'object',
+    properties: { ...addressProperties, from_index: integer('list from this parameter on (a long list comes in pages)') },
+    required: ['device_index'],
+  },
+  run: async (input) => fitParameters(await cmd('get_device_parameters', deviceAddress(input)), Math.max(0, Math.floor(numberOr(input.from_index, 0)))),
 });
 
 export const makeDeviceOn = commandTool({

@@ -5,6 +5,7 @@ import { withFaders } from '../../plexarium/liveFiles.js';
 import { pageClock } from '../shared/clock.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { busOf, names, pick, sectionOf, storeOf } from './common.js';
+import { fitMixCheck } from './mixCheckFit.js';
 
 export const makeMixCheck = (context) => defineTool({
   name: 'mix_check',
@@ -15,6 +16,6 @@ export const makeMixCheck = (context) => defineTool({
     const readings = await withFaders(context.cmd, heard.all, busOf(input));
     const out = { instances: heard.all.map((file) => file.instance), section: heard.section, ...mixCheck(readings, { heroes: names(input?.heroes) }) };
     if (heard.put_back_failed) out.put_back_failed = heard.put_back_failed;
-    return out;
+    return fitMixCheck(out);
   },
 });

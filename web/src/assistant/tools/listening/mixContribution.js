@@ -11,6 +11,7 @@ import { flagOr, numberOr } from '../shared/inputs.js';
 import { defineTool } from '../framework/assistantTool.js';
 import { busOf, clamp, names, pick, restoring, sectionOf, startMeasuring, storeOf } from './common.js';
 import { lowMids, noParts, SPREAD_WARNING } from './texts.js';
+import { fitResult } from '../shared/fitResult.js';
 
 const KEEP_ON = /span|utility|stereogain|youlean|spectrum|analy|tessiva/i;
 const SOUNDING = 0.01;
@@ -57,6 +58,23 @@ function spreadsOf(full, again) {
   const b = bandLevels(again);
   return Object.fromEntries(BANDS.map(({ name }) => [name, a[name] <= FLOOR_DB || b[name] <= FLOOR_DB ? 0 : Math.abs(a[name] - b[name])]));
 }
+
+// On a large set the per-part details shorten until the result fits whole:
+// the regions go first, then the verdicts of the parts that add nothing (they
+// are named in adds_nothing), then every verdict but the named adds.
+const QUIET = (names) => (names.length ? { adds_nothing: names } : {});
+const addsNothing = (c) => c.adds.length === 0 && c.cancels.length === 0;
+const fitContribution = (out) => fitResult(out, [
+  { fold: (r) => ({ ...r, parts: r.parts.map(({ regions, ...rest }) => rest) }), note: 'parts is shortened to what each part adds and cancels, without its regions, to fit the reply.' },
+  {
+    fold: (r) => ({ ...r, parts: r.parts.filter((c) => !addsNothing(c)), ...QUIET(r.parts.filter(addsNothing).map((c) => c.part)) }),
+    note: 'parts keeps the parts that add or cancel something, and adds_nothing names the rest, to fit the reply.',
+  },
+  {
+    fold: (r) => ({ ...r, parts: r.parts.map(({ part, adds, cancels }) => ({ part, adds, cancels })) }),
+    note: 'parts keeps only what each part that adds or cancels something does there (no verdicts), and adds_nothing names the rest, to fit the reply.',
+  },
+]);
 
 export const makeMixContribution = (context) => defineTool({
   name: 'mix_contribution',
@@ -128,7 +146,7 @@ export const makeMixContribution = (context) => defineTool({
       out.parts = contributions;
       const silent = parts.filter((p) => !playing.includes(p)).map((p) => p.record.name);
       if (silent.length) out.not_playing = silent;
-      return out;
+      return fitContribution(out);
     });
   },
 });

@@ -1,6 +1,7 @@
 // meters: Live's output meters sampled for a few seconds, summed per track.
 import { list } from '../../../bridge/read.js';
 import { defineTool } from '../framework/assistantTool.js';
+import { fitsRoom } from '../shared/fitResult.js';
 import { numberOr } from '../shared/inputs.js';
 import { integer, number } from '../shared/schemaParts.js';
 
@@ -18,6 +19,19 @@ function meterOf() {
     read: () => ({ average: round3(meter.count ? meter.sum / meter.count : 0), peak: round3(meter.peak) }),
     silent: () => meter.peak <= 0,
   };
+}
+
+// Many sounding tracks: the rows shorten to text lines, then the quietest
+// go, counted, so the reply reaches the model whole.
+const LINES = 'tracks is shortened to "index:name average/peak" to fit the reply.';
+const quietest = (n) => `tracks is shortened to "index:name average/peak", and the ${n} quietest sounding tracks are left out, to fit the reply.`;
+function fitMeters(result) {
+  if (fitsRoom(result)) return result;
+  const lines = result.tracks.map((t) => `${t.index}:${t.name} ${t.average}/${t.peak}`);
+  let kept = lines.length;
+  const shaped = () => ({ ...result, tracks: lines.slice(0, kept), fitted: kept < lines.length ? quietest(lines.length - kept) : LINES });
+  while (kept > 0 && !fitsRoom(shaped())) kept -= 1;
+  return shaped();
 }
 
 export const makeMeters = ({ cmd, clock }) => defineTool({
@@ -51,12 +65,12 @@ export const makeMeters = ({ cmd, clock }) => defineTool({
     const rows = [...tracks].map(([index, meter]) => ({ index, name: names[index] ?? `Track ${index}`, ...meter.read(), meter }));
     const kept = rows.filter((row) => only !== null || !row.meter.silent());
     kept.sort((a, b) => b.average - a.average);
-    return {
+    return fitMeters({
       playing,
       seconds,
       master: master.read(),
       tracks: kept.map(({ meter, ...row }) => row),
       silent: rows.filter((row) => row.meter.silent()).length,
-    };
+    });
   },
 });

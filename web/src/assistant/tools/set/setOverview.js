@@ -3,12 +3,11 @@
 // counts, then tracks into their names, and the picture says so.
 import { isObject, list } from '../../../bridge/read.js';
 import { pitchNames } from '../../../music/notes.js';
-import { RESULT_LIMIT } from '../../toolText.js';
+import { RESULT_ROOM } from '../shared/fitResult.js';
 import { numberOr, textOr } from '../shared/inputs.js';
 import { barOfBeat } from '../shared/signature.js';
 
-// Room left for what the framework adds to a result (track_moved and the like).
-export const PICTURE_LIMIT = RESULT_LIMIT - 600;
+export const PICTURE_LIMIT = RESULT_ROOM;
 
 const FOLDED = 'Session clip lists are folded into counts to fit; read a track with track_index for its clips.';
 const NAMES_ONLY = 'Tracks are shown as index:name (session clip count) only, to fit; read a track with track_index for its devices and clips.';
