@@ -11,16 +11,23 @@ function(tessiva_add_gtest name)
     if(NOT TESSIVA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(T "JUCE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "JUCE" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
     if(T_JUCE)
         tessiva_use_plugin_code(${name})
     endif()
+    # Tests that show windows on the shared virtual display take a lock, so no
+    # other test's window covers theirs.
+    set(lock)
+    if(T_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${T_LABELS}"
-                   ENVIRONMENT "TESSIVA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
+                   ENVIRONMENT "TESSIVA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared"
+                   ${lock})
 endfunction()
 
 # Makes a target link the plug-in's shared code and compile against its headers.
