@@ -7,31 +7,31 @@
 //   fakePublisher({ store, instances: follower.instances, transport: follower.transport, beforePublish: follower.refresh })
 import { SILENT_DB, bandBend, busOf, hump } from './mixerCurves.js';
 
-export function liveFollower(op, specs) {
+export function liveFollower(op, entries) {
   let mixer = null;
   const chains = () => (mixer ? [...mixer.tracks, ...mixer.returns] : []);
   const silenced = (track) => {
     for (let t = track; t; t = t.group ? mixer.tracks.find((g) => g.name === t.group) : null) if (t.muted) return true;
     return false;
   };
-  const partDb = (spec, hz) => {
-    const track = chains().find((t) => t.name === spec.of);
+  const partDb = (entry, hz) => {
+    const track = chains().find((t) => t.name === entry.of);
     if (!track || silenced(track) || track.volume_db === null) return SILENT_DB;
     const bands = track.devices.filter((d) => d.on && Array.isArray(d.bands)).flatMap((d) => d.bands);
-    return spec.db + (tilts.get(spec)?.(hz) ?? 0) + track.volume_db + bandBend(bands, hz);
+    return entry.db + (tilts.get(entry)?.(hz) ?? 0) + track.volume_db + bandBend(bands, hz);
   };
-  // A spec's tilt may come as {lo, hi} (a hump), as a program's JSON gives it.
-  const tiltOf = (spec) => (typeof spec.tilt === 'function' ? spec.tilt : spec.hump ? hump(spec.hump.lo, spec.hump.hi) : null);
-  const tilts = new Map(specs.map((spec) => [spec, tiltOf(spec)]));
-  const parts = specs.filter((s) => !s.bus);
+  // An entry's tilt may come as {lo, hi} (a hump), as a program's JSON gives it.
+  const tiltOf = (entry) => (typeof entry.tilt === 'function' ? entry.tilt : entry.hump ? hump(entry.hump.lo, entry.hump.hi) : null);
+  const tilts = new Map(entries.map((entry) => [entry, tiltOf(entry)]));
+  const parts = entries.filter((s) => !s.bus);
   return {
     refresh: async () => { mixer = await op('mixer'); },
-    instances: specs.map((spec) => ({
-      id: spec.id,
-      name: spec.name,
-      transientDb: spec.transientDb,
+    instances: entries.map((entry) => ({
+      id: entry.id,
+      name: entry.name,
+      transientDb: entry.transientDb,
       db: 0,
-      tilt: spec.bus ? (hz) => busOf(parts.map((p) => partDb(p, hz))) : (hz) => partDb(spec, hz),
+      tilt: entry.bus ? (hz) => busOf(parts.map((p) => partDb(p, hz))) : (hz) => partDb(entry, hz),
     })),
     transport: () => ({ playing: mixer?.playing === true, bar: mixer ? Math.floor(mixer.beats / mixer.beats_per_bar) + 1 : 1 }),
   };
