@@ -23,11 +23,14 @@ function(tessiva_add_gtest name)
     if(T_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
     endif()
+    # The discovery flattens the properties into one list, so a list value
+    # swallows what follows it: LABELS goes last, and only its first label is
+    # kept (a second one would be read as a property name).
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}"
-                   ENVIRONMENT "TESSIVA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared"
-                   ${lock})
+        PROPERTIES ENVIRONMENT "TESSIVA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared"
+                   ${lock}
+                   LABELS "${T_LABELS}")
 endfunction()
 
 # Makes a target link the plug-in's shared code and compile against its headers.
