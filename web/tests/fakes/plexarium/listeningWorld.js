@@ -79,11 +79,35 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     const members = set.tracks.filter((t) => t.group && under.has(t.group) && (t.is_group ? under.add(t.name) : true));
     return members.some((t) => !t.is_group && !t.muted && !firstOff(t));
   };
+  // What of a part's level does not depend on the frequency, worked out once
+  // per moment of the clock and state of the set (every command changes the
+  // version): a publish asks for it at every third of every part and the bus.
+  let version = 0;
+  let memoAt = null;
+  let memoVersion = -1;
+  const memo = new Map();
+  const levelOf = (instance) => {
+    if (memoAt !== now() || memoVersion !== version) {
+      memo.clear();
+      memoAt = now();
+      memoVersion = version;
+    }
+    let level = memo.get(instance);
+    if (!level) {
+      const track = find(instance.of);
+      if (!track || silenced(track)) level = { silent: true };
+      else {
+        const ducked = instance.ducks && keySounds(instance.ducks.key) ? instance.ducks.db : 0;
+        level = { db: instance.db - ducked + track.volume_db, bands: bandsOf(track.devices) };
+      }
+      memo.set(instance, level);
+    }
+    return level;
+  };
   const partDb = (instance, hz, seconds) => {
-    const track = find(instance.of);
-    if (!track || silenced(track)) return SILENT_DB;
-    const ducked = instance.ducks && keySounds(instance.ducks.key) ? instance.ducks.db : 0;
-    return instance.db - ducked + (instance.tilt ? instance.tilt(hz, seconds) : 0) + track.volume_db + bandBend(bandsOf(track.devices), hz);
+    const level = levelOf(instance);
+    if (level.silent) return SILENT_DB;
+    return level.db + (instance.tilt ? instance.tilt(hz, seconds) : 0) + bandBend(level.bands, hz);
   };
   const parts = instances.filter((i) => !i.bus);
   const seconds = () => (now() - START) / 1000;
@@ -172,6 +196,7 @@ export function listeningWorld({ tracks = [], returns = [], master = { devices: 
     stop_playback: () => { set.session.is_playing = false; return { playing: false }; },
   };
   const guarded = Object.fromEntries(Object.entries(replies).map(([type, reply]) => [type, (params) => {
+    version += 1;
     const failure = failures.get(type);
     if (failure) {
       failure.left -= 1;
