@@ -13,8 +13,9 @@ STEP_S = 0.01
 
 
 class TransportFeed(object):
-    def __init__(self, host):
+    def __init__(self, host, now=time.monotonic):
         self.host = host
+        self.now = now
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", 0))
@@ -23,7 +24,9 @@ class TransportFeed(object):
         self.readers = []
         self.lock = threading.Lock()
         self.stopping = threading.Event()
-        self.last = time.monotonic()
+        self.last = now()
+        # The song catches its clock up before each change of the transport.
+        object.__setattr__(host.song, "_real_time_clock", self._catch_up)
         for target, name in ((self._accept, "transport feed accept"), (self._clock, "song clock")):
             threading.Thread(target=target, name=name, daemon=True).start()
 
@@ -36,13 +39,19 @@ class TransportFeed(object):
             with self.lock:
                 self.readers.append(connection)
 
+    def _catch_up(self):
+        """On Live's main thread: the play position moves on by the time that
+        passed since the clock's last step, if the song was playing."""
+        song = self.host.song
+        now = self.now()
+        elapsed, self.last = now - self.last, now
+        if song._is_playing:
+            song._advance(elapsed * float(song.tempo) / 60.0)
+
     def _step(self):
         """On Live's main thread: the clock's step and the transport after it."""
         song = self.host.song
-        now = time.monotonic()
-        elapsed, self.last = now - self.last, now
-        if song.is_playing:
-            song._advance(elapsed * float(song.tempo) / 60.0)
+        self._catch_up()
         return {"playing": bool(song.is_playing), "tempo": float(song.tempo),
                 "beats": float(song.current_song_time), "num": int(song.signature_numerator),
                 "den": int(song.signature_denominator)}

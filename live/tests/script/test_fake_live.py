@@ -13,6 +13,7 @@ import meter_curves
 import pass_playback
 import set_builder
 from control_server import SET_OPS
+from transport_feed import TransportFeed
 from Live import _runtime
 from _Framework.ControlSurface import ControlSurface
 
@@ -294,6 +295,39 @@ class FakeLiveTest(unittest.TestCase):
             with self.assertRaises(AttributeError):
                 read()
 
+
+
+class TransportFeedTest(unittest.TestCase):
+    """The real-time clock of the standalone runs: a change of the transport
+    between two of its steps lands where the song really is."""
+
+    def setUp(self):
+        _runtime.set_main_thread()
+        self.addCleanup(_runtime.clear_main_thread)
+        self.song = set_builder.build_song(basic_set(tempo=120.0))
+        self.now = 100.0
+
+        def blocked(fn):
+            raise RuntimeError("Live's main thread is blocked")  # the feed's own steps stand still
+
+        host = type("Host", (), {"song": self.song, "call": staticmethod(blocked)})()
+        self.feed = TransportFeed(host, now=lambda: self.now)
+        self.addCleanup(self.feed.close)
+
+    def test_play_stop_and_jumps_count_the_time_since_the_last_step(self):
+        self.now += 5.0
+        self.song.current_song_time = 4.0
+        self.song.continue_playing()  # the five seconds stopped are not played
+        self.now += 1.0
+        self.song.stop_playing()
+        self.assertAlmostEqual(6.0, self.song.current_song_time)  # 1 s at 120 BPM
+        self.now += 3.0
+        self.song.is_playing = True
+        self.now += 0.5
+        self.song.jump_by(8.0)
+        self.assertAlmostEqual(15.0, self.song.current_song_time)
+        self.now += 0.25
+        self.assertAlmostEqual(15.5, self.feed._step()["beats"])
 
 
 class PassPlaybackTest(unittest.TestCase):

@@ -156,6 +156,7 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
 
     @current_song_time.setter
     def current_song_time(self, value):
+        self._catch_up_clock()
         self._current_song_time = _song_time(value)
 
     def _get_start_time(self):
@@ -172,6 +173,7 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
 
     @is_playing.setter
     def is_playing(self, value):
+        self._catch_up_clock()
         self._is_playing = _runtime.as_bool(value)
 
     @property
@@ -206,6 +208,7 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
     # Transport.
     def start_playing(self):
         """Plays from the start marker, wherever the play position was."""
+        self._catch_up_clock()
         self._current_song_time = self._start_time
         self._is_playing = True
 
@@ -213,6 +216,7 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
         self._begin_playing()
 
     def stop_playing(self):
+        self._catch_up_clock()
         self._is_playing = False
         self._end_takes()
 
@@ -232,6 +236,7 @@ class Song(SongCues, SongEditing, RecordingTransport, LiveObject):
             track.stop_all_clips()
             if slot._clip is not None:
                 object.__setattr__(slot._clip, "_is_playing", True)
+        self._catch_up_clock()
         self._is_playing = True
 
     # Undo history. A change outside begin/end is a step of its own.

@@ -22,6 +22,7 @@ class CuePoint(LiveObject):
 
     def jump(self):
         song = self._song
+        song._catch_up_clock()
         song._current_song_time = self._time
         if not song._is_playing:
             song._start_time = self._time
@@ -59,6 +60,7 @@ class SongCues(object):
                              "create cue")
 
     def _jump_to_cue(self, later):
+        self._catch_up_clock()
         here = self._current_song_time
         times = sorted(c._time for c in self._cue_points)
         targets = [t for t in times if t > here + _AT_CUE] if later else \

@@ -96,10 +96,12 @@ class SongEditing(object):
     def jump_by(self, beats):
         beats = _runtime.as_float(beats)
         self._did("jump_by", beats)
+        self._catch_up_clock()
         self._current_song_time = max(0.0, self._current_song_time + beats)
 
     def play_selection(self):
         self._did("play_selection")
+        self._catch_up_clock()
         self._is_playing = True
 
     def force_link_beat_time(self):

@@ -33,6 +33,14 @@ class RecordingTransport(object):
         self._recorded_automation = {}  # parameter -> [(song time, value)]
         self._start_elsewhere = None  # a test's: the next playback starts at this beat
         self._conversions = []
+        self._real_time_clock = None  # the transport feed's, when the clock runs in real time
+
+    def _catch_up_clock(self):
+        """Before the transport changes, a clock running in real time brings the
+        play position up to now, as Live's audio clock is: a stop lands where the
+        song is, not where the clock's last step left it."""
+        if self._real_time_clock is not None:
+            self._real_time_clock()
 
     punch_in = _transport_flag("punch_in")
     punch_out = _transport_flag("punch_out")
@@ -50,6 +58,7 @@ class RecordingTransport(object):
             self._end_takes()
 
     def _begin_playing(self):
+        self._catch_up_clock()
         if self._start_elsewhere is not None:
             self._current_song_time = float(self._start_elsewhere)
             self._start_elsewhere = None
