@@ -45,8 +45,8 @@ struct Saver : ::testing::Test
 
 TEST_F (Saver, WritesOnceQuietAndNotBefore)
 {
+    const auto changed = juce::Time::getMillisecondCounter(); // not after: the saver's own stamp may be a tick earlier
     rename ("Bass");
-    const auto changed = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! writes.empty(); }, 20000));
     EXPECT_GE (writes[0] - changed, (juce::uint32) StandaloneStateSaver::quietMs);
     EXPECT_FALSE (saver.isPending());

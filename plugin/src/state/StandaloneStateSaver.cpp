@@ -38,7 +38,9 @@ void StandaloneStateSaver::timerCallback()
     processor.getStateInformation (data);
     if (! write (data))
     {
-        firstChangeMs = lastChangeMs = now; // tried again once quiet
+        // Tried again once quiet, counted from when the write gave up (it
+        // may have taken a while).
+        firstChangeMs = lastChangeMs = juce::Time::getMillisecondCounter();
         return;
     }
     pending = false;
